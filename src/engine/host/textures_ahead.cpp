@@ -130,6 +130,19 @@ std::vector<TexturesAhead::Shape> TexturesAhead::keepWithin(std::int64_t bytes) 
     return letGo;
 }
 
+std::vector<TexturesAhead::Shape> TexturesAhead::servedByThoseAtHand(const std::vector<Shape>& atHand) {
+    std::vector<Shape> letGo;
+    for (Known& entry : known) {
+        const auto spares = static_cast<int>(std::ranges::count(atHand, entry.shape));
+        const int beyond = std::min(entry.ready, entry.ready + spares - copiesWanted(entry));
+        for (int copy = 0; copy < beyond; ++copy) {
+            --entry.ready;
+            letGo.push_back(entry.shape);
+        }
+    }
+    return letGo;
+}
+
 void TexturesAhead::madeAhead(Shape shape, bool made, double milliseconds) {
     Known* entry = find(shape);
     if (!entry)

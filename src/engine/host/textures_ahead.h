@@ -107,6 +107,10 @@ public:
     /// The copies ahead to let go so that they hold `bytes` at most, second copies of a shape first, the quickest to
     /// make first of those: for when the spares take back the room that second copies took of theirs.
     [[nodiscard]] std::vector<Shape> keepWithin(std::int64_t bytes);
+    /// The copies ahead to let go as the copies of textures that went (`atHand`) now serve their shapes: of a shape
+    /// for which a copy ahead and a spare are at hand, only as many are kept as the next textures of that shape want,
+    /// the spares first, as a page that went leaves a spare of the very shape that was made ahead for its successor.
+    [[nodiscard]] std::vector<Shape> servedByThoseAtHand(const std::vector<Shape>& atHand);
     /// A copy of `shape` was made ahead, taking `milliseconds`; or, failing, `made` is false and it is no longer
     /// wanted, so that a driver out of memory is not asked each frame.
     void madeAhead(Shape shape, bool made, double milliseconds);

@@ -1862,8 +1862,11 @@ private:
         if (texture && SDL_QueryTexture(texture.get(), nullptr, &shape.kind, &shape.width, &shape.height) == 0) {
             ahead.cameOrWent(shape);
             spares.keep(shape, std::move(texture));
-            // What second copies ahead borrowed of the spares' room goes back to them.
+            // What second copies ahead borrowed of the spares' room goes back to them, and a copy ahead that the
+            // spare now stands in for goes: a page that is replaced leaves a spare of the shape made ahead for it.
             for (const TexturesAhead::Shape& letGo : ahead.keepWithin(bytesAhead + spareRoom()))
+                ready.erase(std::ranges::find(ready, letGo, &Ready::shape));
+            for (const TexturesAhead::Shape& letGo : ahead.servedByThoseAtHand(spares.shapes()))
                 ready.erase(std::ranges::find(ready, letGo, &Ready::shape));
         }
     }

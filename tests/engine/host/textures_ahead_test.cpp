@@ -198,6 +198,27 @@ TEST(TexturesAhead, TwoOfAShapeAskedForWithinASecondAreMadeAheadTheSecondInTheRo
     EXPECT_EQ(make(eightMegabytes), widePage);
 }
 
+TEST(TexturesAhead, ACopyAheadGoesOnceASpareOfItsShapeServesInItsPlaceUnlessTwoAreWanted) {
+    TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
+    ahead.madeOnDemand(widePage, 6);
+    ASSERT_EQ(shapeToMake(ahead, 0), widePage);
+    ahead.madeAhead(widePage, true, 6);
+    EXPECT_THAT(ahead.servedByThoseAtHand({page}), IsEmpty()) << "a spare of another shape serves none";
+    EXPECT_THAT(ahead.servedByThoseAtHand({}), IsEmpty());
+    EXPECT_THAT(ahead.servedByThoseAtHand({widePage}), ElementsAre(widePage)) << "as the page it was made for went";
+    EXPECT_EQ(ahead.readyBytes(), 0);
+    EXPECT_FALSE(ahead.toMake(0, {widePage})) << "nor is it made again while the spare is at hand";
+    EXPECT_FALSE(ahead.take(widePage)) << "none is left to take";
+
+    showFrames(ahead, TexturesAhead::framesPatient + 1);
+    ahead.tookSpare(widePage);
+    ahead.tookSpare(widePage); // two within a second: both a spare and a copy are wanted
+    ASSERT_EQ(shapeToMake(ahead, 0), widePage);
+    ahead.madeAhead(widePage, true, 6);
+    EXPECT_THAT(ahead.servedByThoseAtHand({widePage}), IsEmpty());
+    EXPECT_THAT(ahead.servedByThoseAtHand({widePage, widePage, widePage}), ElementsAre(widePage));
+}
+
 TEST(TexturesAhead, AMakingThatTheCallerKnowsBetterIsJudgedAsItTellsAndTheNextToMakeChangesNothing) {
     TexturesAhead ahead(eightMegabytes, 16.7, aMinute);
     ahead.madeOnDemand(widePage, 8); // its memory new to the process
