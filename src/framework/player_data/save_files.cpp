@@ -56,14 +56,31 @@ LocalUserDataPtr tryRead(const std::string& path, const std::string& source, con
     }
 }
 
-/// The damaged file goes aside first: moving the backup into its place would lose it.
+/// The first "<file>.damaged-N" that is free.
+std::string asideName(const std::string& path) {
+    for (int number = 1;; ++number) {
+        if (std::string aside = fmt::format("{}.damaged-{}", path, number); !Files::exists(aside))
+            return aside;
+    }
+}
+
+/// The damaged file is copied aside first, as moving the backup into its place would lose it; the backup then replaces
+/// it in one step, so that a stop at any moment leaves the save with its file (a device without one would take the
+/// cloud's copy in its place).
 LocalUserDataPtr tryRecover(const std::string& path, ErrorPtr& cause) {
     LocalUserDataPtr document = tryRead(path, backupOf(path), "[Local User Data] local save backup load failed", cause);
     if (document) {
         LogUtil::logWarning("Recover local user data file from backup file - file path: " + path);
         // If this throws, so must the load: the next write would copy the damaged file over the only good one.
-        if (Files::exists(path))
-            setAside(path);
+        if (Files::exists(path)) {
+            const std::string aside = asideName(path);
+            try {
+                Files::copy(path, aside);
+            } catch (const Exception&) { // bytes that cannot be read can still be moved
+                Files::move(path, aside);
+            }
+            LogUtil::logWarning(fmt::format("Local user data that cannot be used is kept as {}", aside));
+        }
         Files::move(backupOf(path), path);
     }
     return document;
@@ -126,14 +143,10 @@ LocalUserDataPtr load(const std::vector<std::string>& paths) {
 }
 
 std::string setAside(const std::string& path) {
-    for (int number = 1;; ++number) {
-        std::string aside = fmt::format("{}.damaged-{}", path, number);
-        if (Files::exists(aside))
-            continue;
-        Files::move(path, aside);
-        LogUtil::logWarning(fmt::format("Local user data that cannot be used is kept as {}", aside));
-        return aside;
-    }
+    std::string aside = asideName(path);
+    Files::move(path, aside);
+    LogUtil::logWarning(fmt::format("Local user data that cannot be used is kept as {}", aside));
+    return aside;
 }
 
 std::vector<WriteReport> write(const std::vector<std::string>& paths, std::string_view text) {

@@ -104,6 +104,30 @@ TEST_F(SaveFile, DyingAtAnyStepLeavesTheOldOrTheNewDocument) {
         EXPECT_THAT(savedGold(remains / (std::to_string(step) + "/sac.ii")), AnyOf(1, 2)) << step;
 }
 
+// Without its file the save would look absent, and a device without one takes the cloud's copy in its place.
+TEST_F(SaveFile, DyingAtAnyStepOfARecoveryFromTheBackupLeavesTheSaveItsFile) {
+    putInverted(saveFile(), "{\"purse\":{\"go");
+    putInverted(backup, oneGold);
+    const TemporaryFolder remains;
+    const std::string folder = Paths::directory(saveFile());
+    int steps = 0;
+    {
+        const Files::FaultInjector witness([&](Files::Step, const std::string&) {
+            std::filesystem::copy(folder, remains / std::to_string(steps++));
+            return 0;
+        });
+        EXPECT_EQ(goldOf(await(store.loadLocalUserData())), 1);
+    }
+    ASSERT_GE(steps, 2);
+    for (int step = 0; step < steps; ++step) {
+        const std::string file = remains / (std::to_string(step) + "/sac.ii");
+        EXPECT_TRUE(Files::exists(file)) << step;
+        EXPECT_EQ(goldOf(SaveFiles::load({file})), 1) << step;
+    }
+    EXPECT_EQ(Files::readBytes(saveFile() + ".damaged-1"), invertBytes(asBytes("{\"purse\":{\"go")));
+    log.clear();
+}
+
 // A file passed over is kept aside, untouched, before its backup or the next write can replace it.
 TEST_F(SaveFile, FallsBackToTheBackupAndThenToThePlainFileKeepingWhatItPassesOver) {
     int setAside = 0;
