@@ -79,9 +79,57 @@ void listCut(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(cut - drawn).count());
     }
     state.counters["built"] = frame > 0 ? built / frame : 0;
-    state.counters["triangles"] = double(list.indices().size() / 3);
+    state.counters["triangles"] = double(list.indices().size()) / 3;
 }
 BENCHMARK(listCut)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+/// The triangles of each batch of a frame of the scrolling list, cut around its covers, that reach into a strip of 120
+/// rows across the list, as a device that draws only what changed looks for them (`DrawList::trianglesWithin`): the
+/// time reported is one frame's. "walked", the anchor, in microseconds: bounding each triangle of the same batches in
+/// turn for the same.
+void stripTriangles(benchmark::State& state) {
+    const ScrollingList scene;
+    std::vector<DrawList> lists(60);
+    for (std::size_t frame = 0; frame < lists.size(); ++frame) {
+        scene.draw(lists[frame], int(frame));
+        benchmark::DoNotOptimize(lists[frame].batches().data());
+    }
+    const PixelRect strip{0, 500, screenWidth, 120};
+    std::vector<int> found;
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        const DrawList& list = lists[frame++ % lists.size()];
+        for (const DrawBatch& batch : list.batches())
+            benchmark::DoNotOptimize(list.trianglesWithin(batch, intersection(batch.clip, strip), found));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < frame; ++i) {
+        const DrawList& list = lists[i % lists.size()];
+        for (const DrawBatch& batch : list.batches()) {
+            const PixelRect area = intersection(batch.clip, strip);
+            const std::span<const DrawVertex> vertices = list.vertices().subspan(std::size_t(batch.firstVertex));
+            const std::span<const int> indices =
+                list.indices().subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount));
+            found.clear();
+            PixelRect bounds;
+            for (std::size_t corner = 0; corner + 2 < indices.size(); corner += 3) {
+                const PixelRect pixels = intersection(pixelsAround(vertices[std::size_t(indices[corner])],
+                                                                   vertices[std::size_t(indices[corner + 1])],
+                                                                   vertices[std::size_t(indices[corner + 2])]),
+                                                      area);
+                if (pixels.isEmpty())
+                    continue;
+                bounds = boundsOf(bounds, pixels);
+                found.insert(found.end(), indices.begin() + std::ptrdiff_t(corner),
+                             indices.begin() + std::ptrdiff_t(corner + 3));
+            }
+            benchmark::DoNotOptimize(bounds);
+        }
+    }
+    const double walked = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    state.counters["walked"] = frame > 0 ? walked / double(frame) : 0;
+}
+BENCHMARK(stripTriangles)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace Engine
