@@ -425,7 +425,7 @@ public:
         // Where a change covers a strip of the window, most triangles of a batch lie outside it: they would all be
         // clipped away, though the driver would still take each of their corners through its stages.
         const bool isWhole = !region;
-        const PixelRect bounds = !isWhole ? trianglesWithin(list, batch, within)
+        const PixelRect bounds = !isWhole ? list.trianglesWithin(batch, within, batchIndices)
                                  : isOnly ? boundsWithin(list, batch, within)
                                           : cornersWithin(list, batch, within);
         if (bounds.isEmpty())
@@ -511,29 +511,6 @@ public:
             high.y = std::max(high.y, vertex.y);
         }
         return intersection(pixelsAround(low, high, high), area);
-    }
-
-    /// Puts into `batchIndices`, counted from the list's first vertex, the triangles of a batch that may fill a pixel
-    /// of `area`, and gives the pixels that they may fill there.
-    PixelRect trianglesWithin(const DrawList& list, const DrawBatch& batch, PixelRect area) {
-        const std::span<const DrawVertex> vertices =
-            list.vertices().subspan(std::size_t(batch.firstVertex), std::size_t(batch.vertexCount));
-        const std::span<const int> indices =
-            list.indices().subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount));
-        batchIndices.clear();
-        PixelRect bounds;
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const PixelRect pixels =
-                intersection(pixelsAround(vertices[std::size_t(indices[i])], vertices[std::size_t(indices[i + 1])],
-                                          vertices[std::size_t(indices[i + 2])]),
-                             area);
-            if (pixels.isEmpty())
-                continue;
-            bounds = boundsOf(bounds, pixels);
-            for (std::size_t corner = i; corner < i + 3; ++corner)
-                batchIndices.push_back(indices[corner] + batch.firstVertex);
-        }
-        return bounds;
     }
 
     static bool overlaps(const PixelRect& a, const PixelRect& b) { return !intersection(a, b).isEmpty(); }

@@ -229,6 +229,7 @@ void DrawList::reset(int newWidth, int newHeight) {
     spritesTaken.clear();
     coversFound.clear();
     uniformRuns_.clear();
+    stretches_.clear();
     isCut = false;
 }
 
@@ -445,17 +446,44 @@ void DrawList::append(const Shape& shape, const std::shared_ptr<Texture>& textur
     DrawVertex* out = vertices_.data() + firstVertex;
     Color32 color = shape.vertices.front().color;
     Rgba8 shaded = shade(color, tint, blend);
+    Vec2 low(std::numeric_limits<float>::max());
+    Vec2 high(std::numeric_limits<float>::lowest());
     for (const Vertex& vertex : shape.vertices) {
         if (vertex.color != color) {
             color = vertex.color;
             shaded = shade(color, tint, blend);
         }
         const Vec2 position = shape.toPixels.apply(vertex.position);
-        *out++ = {position.x, float(height) - position.y, shaded, uvOrigin.x + clamp01(vertex.uv.x) * uvSize.x,
+        const Vec2 place(position.x, float(height) - position.y);
+        low = glm::min(low, place);
+        high = glm::max(high, place);
+        *out++ = {place.x, place.y, shaded, uvOrigin.x + clamp01(vertex.uv.x) * uvSize.x,
                   uvOrigin.y + clamp01(vertex.uv.y) * uvSize.y};
     }
     batch.vertexCount += static_cast<int>(shape.vertices.size());
     batch.indexCount += static_cast<int>(shape.indices.size());
+    noteStretch(static_cast<int>(firstIndex), low, high);
+}
+
+void DrawList::noteStretch(int firstIndex, Vec2 low, Vec2 high) {
+    const int end = static_cast<int>(indices_.size());
+    if (end <= firstIndex)
+        return;
+    const DrawVertex least{.x = low.x, .y = low.y};
+    const DrawVertex most{.x = high.x, .y = high.y};
+    stretches_.push_back({firstIndex, end, pixelsAround(least, most, most)});
+}
+
+void DrawList::noteStretchesCopied(std::vector<Stretch>& stretches, std::span<const Stretch> from, int firstIndex,
+                                   int endIndex, int to) {
+    const auto first =
+        std::ranges::partition_point(from, [&](const Stretch& each) { return each.endIndex <= firstIndex; });
+    for (auto each = first; each != from.end() && each->firstIndex < endIndex; ++each) {
+        const int begin = std::max(each->firstIndex, firstIndex);
+        const int end = std::min(each->endIndex, endIndex);
+        if (begin < end)
+            stretches.push_back({to + begin - firstIndex, to + end - firstIndex, each->pixels});
+    }
 }
 
 bool DrawList::appendSplit(const Shape& shape, const std::shared_ptr<Texture>& texture, Vec2 uvOrigin, Vec2 uvSize,
@@ -526,6 +554,7 @@ bool DrawList::appendSplit(const Shape& shape, const std::shared_ptr<Texture>& t
     // uniform ones are noted for the device.
     DrawBatch& batch = batchFor(texture, clips.back(), drawingOpaque);
     const int offset = batch.vertexCount;
+    const int firstIndex = static_cast<int>(indices_.size());
     for (std::size_t t = 0; t < triangleKinds.size(); ++t) {
         const auto kind = Kind(triangleKinds[t]);
         if (kind == Unseen)
@@ -538,13 +567,19 @@ bool DrawList::appendSplit(const Shape& shape, const std::shared_ptr<Texture>& t
             noteUniform(uniformRuns_, {at, 3, drawingOpaque || kind == AlikeOpaque});
     }
     vertices_.reserve(vertices_.size() + shape.vertices.size());
+    Vec2 low(std::numeric_limits<float>::max());
+    Vec2 high(std::numeric_limits<float>::lowest());
     for (const Vertex& vertex : shape.vertices) {
         const Vec2 position = shape.toPixels.apply(vertex.position);
-        vertices_.push_back({position.x, float(height) - position.y, shade(vertex.color, tint, blend),
+        const Vec2 place(position.x, float(height) - position.y);
+        low = glm::min(low, place);
+        high = glm::max(high, place);
+        vertices_.push_back({place.x, place.y, shade(vertex.color, tint, blend),
                              uvOrigin.x + clamp01(vertex.uv.x) * uvSize.x,
                              uvOrigin.y + clamp01(vertex.uv.y) * uvSize.y});
     }
     batch.vertexCount += static_cast<int>(shape.vertices.size());
+    noteStretch(firstIndex, low, high);
     return true;
 }
 
@@ -722,6 +757,56 @@ std::span<const int> DrawList::indices() const {
     return cutIndices;
 }
 
+std::span<const DrawList::Stretch> DrawList::stretches() const {
+    if (covers.empty())
+        return stretches_;
+    cut();
+    return cutStretches;
+}
+
+PixelRect DrawList::trianglesWithin(const DrawBatch& batch, PixelRect area, std::vector<int>& into) const {
+    into.clear();
+    const std::span<const int> shown = indices();
+    const std::span<const Stretch> all = stretches();
+    const DrawVertex* const vertices = vertices_.data() + batch.firstVertex;
+    const int end = batch.firstIndex + batch.indexCount;
+    PixelRect bounds;
+    const auto take = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            into.push_back(shown[std::size_t(i)] + batch.firstVertex);
+    };
+    const auto walk = [&](int from, int to) {
+        for (int i = from; i + 2 < to; i += 3) {
+            const PixelRect pixels =
+                intersection(pixelsAround(vertices[shown[std::size_t(i)]], vertices[shown[std::size_t(i) + 1]],
+                                          vertices[shown[std::size_t(i) + 2]]),
+                             area);
+            if (pixels.isEmpty())
+                continue;
+            bounds = boundsOf(bounds, pixels);
+            take(i, i + 3);
+        }
+    };
+    // A stretch whose pixels lie elsewhere is passed over, and one that lies within the area is taken whole: its
+    // triangles fill none but its pixels. Only those that reach across the area's edge are gone through.
+    int at = batch.firstIndex;
+    for (auto stretch = std::ranges::partition_point(all, [&](const Stretch& each) { return each.endIndex <= at; });
+         at < end && stretch != all.end() && stretch->firstIndex < end; ++stretch) {
+        const int from = std::max(stretch->firstIndex, at);
+        const int to = std::min(stretch->endIndex, end);
+        walk(at, from);
+        if (const PixelRect pixels = intersection(stretch->pixels, area); pixels == stretch->pixels) {
+            bounds = boundsOf(bounds, pixels);
+            take(from, to);
+        } else if (!pixels.isEmpty()) {
+            walk(from, to);
+        }
+        at = to;
+    }
+    walk(at, end);
+    return bounds;
+}
+
 std::span<const DrawBatch> DrawList::batches() const {
     if (covers.empty())
         return std::span(batches_).subspan(firstShown);
@@ -839,7 +924,38 @@ void DrawList::cut() const {
         const DrawVertex* vertices = vertices_.data() + batch->firstVertex;
         const Cover* runCover = nullptr;
         bool hasRun = false;
-        for (int i = batch->firstIndex; i + 2 < batch->firstIndex + batch->indexCount; i += 3) {
+        const int batchEnd = batch->firstIndex + batch->indexCount;
+        auto stretch = std::ranges::partition_point(
+            stretches_, [&](const Stretch& each) { return each.endIndex <= batch->firstIndex; });
+        for (int i = batch->firstIndex; i + 2 < batchEnd; i += 3) {
+            // Where a stretch begins, its triangles are passed over together where its pixels lie outside the clip,
+            // and kept together where they lie within it, no cover drawn after its first triangle reaches them and no
+            // run goes on around one: each would be drawn whole in any case.
+            while (stretch != stretches_.end() && stretch->endIndex <= i)
+                ++stretch;
+            if (stretch != stretches_.end() && std::max(stretch->firstIndex, batch->firstIndex) == i) {
+                const int end = std::min(stretch->endIndex, batchEnd);
+                const PixelRect pixels = intersection(stretch->pixels, batch->clip);
+                if (pixels.isEmpty()) {
+                    i = end - 3;
+                    continue;
+                }
+                const bool isReached = std::ranges::any_of(
+                    covers, [&](const Cover& cover) { return cover.index > i && overlaps(cover.hole, pixels); });
+                if (pixels == stretch->pixels && !isReached && !(hasRun && runCover && runCover->index > i)) {
+                    if (!hasRun || runCover) {
+                        runs.push_back({.cover = nullptr});
+                        runCover = nullptr;
+                        hasRun = true;
+                    }
+                    triangles.push_back({.index = i,
+                                         .pixels = pixels,
+                                         .run = static_cast<int>(runs.size()) - 1,
+                                         .indexCount = end - i});
+                    i = end - 3;
+                    continue;
+                }
+            }
             const PixelRect pixels = intersection(
                 pixelsAround(vertices[indices_[i]], vertices[indices_[i + 1]], vertices[indices_[i + 2]]), batch->clip);
             // The run's cover goes on cutting for as long as it is drawn later and cuts enough; otherwise the one that
@@ -926,9 +1042,9 @@ void DrawList::cut() const {
                         continue;
                     }
                     const int from = each->index;
-                    int to = from + 3;
+                    int to = from + each->indexCount;
                     for (++each; each != groupEnd && each->index == to && isKept(*each); ++each)
-                        to += 3;
+                        to += each->indexCount;
                     cutSegments.push_back({from, to, static_cast<int>(cutIndices.size())});
                     cutIndices.insert(cutIndices.end(), indices_.begin() + from, indices_.begin() + to);
                 }
@@ -956,7 +1072,7 @@ void DrawList::cut() const {
             // one clip, so that the device is given no more batches for it. One bar may reach across the clip only
             // once another has narrowed it, as a row of tabs under a bar at the top does, whatever the order in which
             // the covers are kept: they are gone through again until none narrows it.
-            const int lastIndex = std::prev(groupEnd)->index;
+            const int lastIndex = std::prev(groupEnd)->index + std::prev(groupEnd)->indexCount - 3;
             const auto narrowed = [&](PixelRect part, const Cover* cutBy) {
                 for (PixelRect before; part != before && !part.isEmpty();) {
                     before = part;
@@ -1000,13 +1116,16 @@ void DrawList::cut() const {
 
 void DrawList::mapUniformRuns() const {
     cutUniformRuns.clear();
-    if (uniformRuns_.empty())
-        return;
-    for (const CutSegment& segment : cutSegments)
-        noteUniformCopied(cutUniformRuns, uniformRuns_, segment.from, segment.to, segment.at);
+    cutStretches.clear();
+    for (const CutSegment& segment : cutSegments) {
+        if (!uniformRuns_.empty())
+            noteUniformCopied(cutUniformRuns, uniformRuns_, segment.from, segment.to, segment.at);
+        noteStretchesCopied(cutStretches, stretches_, segment.from, segment.to, segment.at);
+    }
     // Segments are copied in the order of the cut, which keeps that of the triangles but for the runs cut around a
     // hole, whose parts follow each other.
     std::ranges::sort(cutUniformRuns, {}, &UniformRun::firstIndex);
+    std::ranges::sort(cutStretches, {}, &Stretch::firstIndex);
 }
 
 void DrawList::replay(const DrawList& source, Mark from, Mark to) {
@@ -1122,6 +1241,7 @@ void DrawList::replayPart(const DrawList& source, Mark from, Mark to, std::optio
         const int shift = into.vertexCount - (firstVertex - batch.firstVertex);
         const std::size_t at = indices_.size();
         noteUniformCopied(uniformRuns_, source.uniformRuns_, firstIndex, endIndex, static_cast<int>(at));
+        noteStretchesCopied(stretches_, source.stretches_, firstIndex, endIndex, static_cast<int>(at));
         indices_.resize(at + static_cast<std::size_t>(endIndex - firstIndex));
         std::ranges::transform(source.indices_.begin() + firstIndex, source.indices_.begin() + endIndex,
                                indices_.begin() + std::ptrdiff_t(at), [shift](int index) { return index + shift; });

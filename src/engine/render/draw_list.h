@@ -174,6 +174,20 @@ public:
         bool operator==(const UniformRun&) const = default;
     };
     std::span<const UniformRun> uniformRuns() const;
+    /// Stretches of `indices`, each within a batch, with the pixels that their triangles may fill: those of one drawing
+    /// each, bounded as it is built, so that what looks for the triangles over some pixels passes over those that lie
+    /// elsewhere without bounding each. In order, none overlapping another; each of the indices of a batch shown is in
+    /// one.
+    struct Stretch {
+        int firstIndex = 0;
+        int endIndex = 0;
+        PixelRect pixels;
+    };
+    std::span<const Stretch> stretches() const;
+    /// Puts into `into`, counted from the list's first vertex, the triangles of a batch that may fill a pixel of
+    /// `area`, and gives the pixels that they may fill there. Those of a stretch that lies wholly within it are all put
+    /// in.
+    PixelRect trianglesWithin(const DrawBatch& batch, PixelRect area, std::vector<int>& into) const;
 
 private:
     struct Shape;
@@ -254,6 +268,14 @@ private:
     std::vector<std::uint8_t> triangleKinds;
     /// In `indices_`.
     std::vector<UniformRun> uniformRuns_;
+    /// In `indices_`.
+    std::vector<Stretch> stretches_;
+    /// Adds the stretch of what was just drawn, from `firstIndex` to the end of the indices, over vertices within
+    /// `low` and `high`.
+    void noteStretch(int firstIndex, Vec2 low, Vec2 high);
+    /// Adds the parts of `from` between two indices, copied to `to` on.
+    static void noteStretchesCopied(std::vector<Stretch>& stretches, std::span<const Stretch> from, int firstIndex,
+                                    int endIndex, int to);
     /// Adds a run, joined to the last where it follows it.
     static void noteUniform(std::vector<UniformRun>& runs, const UniformRun& run);
     /// Adds the parts of `from` between two indices, copied to `to` on.
@@ -272,7 +294,8 @@ private:
     };
     mutable std::vector<CutSegment> cutSegments;
     mutable std::vector<UniformRun> cutUniformRuns;
-    /// Brings `cutUniformRuns` up to date with the cut.
+    mutable std::vector<Stretch> cutStretches;
+    /// Brings `cutUniformRuns` and `cutStretches` up to date with the cut.
     void mapUniformRuns() const;
     /// Consecutive triangles partly under the same cover, and how many pixels cutting them around it spares.
     struct Run {
@@ -280,11 +303,13 @@ private:
         std::int64_t spared = 0;
         bool isCut = false;
     };
-    /// A triangle that is not hidden, as its first index, the pixels it may fill and its run.
+    /// A triangle that is not hidden, as its first index, the pixels it may fill and its run; or consecutive ones of
+    /// a stretch that no cover drawn after it reaches, all with the stretch's pixels.
     struct Triangle {
         int index = 0;
         PixelRect pixels;
         int run = 0;
+        int indexCount = 3;
     };
     mutable std::vector<Run> runs;
     mutable std::vector<Triangle> triangles;

@@ -456,6 +456,96 @@ TEST(DrawList, CopiesAStretchOfAnotherAsDrawingItAgainWouldUnlessItsSpritesMadeD
     EXPECT_EQ(target.mark(), DrawList::Mark{});
 }
 
+TEST(DrawList, FindsTheTrianglesOverSomePixelsByTheBoundsOfWhatEachDrawingDrew) {
+    const auto one = Texture::create(4, 4);
+    const auto other = Texture::create(4, 4);
+    Mesh row; // a row of quads across the target, drawn at once
+    for (int i = 0; i < 8; ++i)
+        row.addQuad({float(25 * i), 0, 20, 10}, {});
+    const auto drawInto = [&](DrawList& list, bool isCovered) {
+        list.reset(200, 200);
+        list.draw(quad({0, 0, 1, 1}), one, {});
+        const DrawList::Mark hidden = list.mark();
+        list.draw(row, one, Affine::translation({0, 20}));
+        list.draw(row, one, Affine::from({10, 100}, 30, {1, 1})); // slanted across the others' rows
+        list.draw(quad({90, 90, 20, 20}), other, {});
+        list.pushClip({0, 0, 200, 60});
+        list.draw(row, other, Affine::translation({0, 55})); // reaching out of its clip
+        list.popClip();
+        list.draw(quad({150, 150, 10, 10}), one, {});
+        if (isCovered) {
+            const DrawList::Mark from = list.mark();
+            list.draw(quad({0, 15, 200, 20}), other, {});
+            list.hideUnder(from, {0, 15, 200, 20}, true);
+        }
+        list.hideBefore(hidden);
+    };
+    // Each triangle as its corners' places, to compare what was found with what bounding each triangle finds.
+    using Corners = std::array<float, 6>;
+    const auto cornersOf = [](const DrawList& list, std::span<const int> indices, std::size_t at) {
+        Corners corners{};
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const DrawVertex& vertex = list.vertices()[std::size_t(indices[at + corner])];
+            corners[2 * corner] = vertex.x;
+            corners[2 * corner + 1] = vertex.y;
+        }
+        return corners;
+    };
+    const auto pixelsOf = [](const Corners& corners) {
+        const auto at = [&](std::size_t corner) { return DrawVertex{.x = corners[corner], .y = corners[corner + 1]}; };
+        return pixelsAround(at(0), at(2), at(4));
+    };
+    for (const bool isCovered : {false, true}) {
+        DrawList drawn;
+        drawInto(drawn, isCovered);
+        DrawList replayed; // with its stretches taken over from the list that it replays, after a drawing of its own
+        replayed.reset(200, 200);
+        replayed.draw(row, other, Affine::translation({0, 185}));
+        replayed.replay(drawn, {}, drawn.mark());
+        for (const DrawList* list : {&drawn, &replayed}) {
+            const std::span<const DrawList::Stretch> stretches = list->stretches();
+            for (const DrawBatch& batch : list->batches()) {
+                // Every triangle shown is in a stretch of its batch, within the stretch's pixels.
+                std::vector<int> batchIndices;
+                for (int at = batch.firstIndex; at < batch.firstIndex + batch.indexCount; ++at)
+                    batchIndices.push_back(list->indices()[std::size_t(at)] + batch.firstVertex);
+                for (int at = batch.firstIndex; at < batch.firstIndex + batch.indexCount; at += 3) {
+                    const auto stretch = std::ranges::find_if(stretches, [&](const DrawList::Stretch& each) {
+                        return each.firstIndex <= at && at < each.endIndex;
+                    });
+                    ASSERT_NE(stretch, stretches.end()) << isCovered << at;
+                    EXPECT_GE(stretch->firstIndex, batch.firstIndex);
+                    EXPECT_LE(stretch->endIndex, batch.firstIndex + batch.indexCount);
+                    const PixelRect pixels =
+                        pixelsOf(cornersOf(*list, batchIndices, std::size_t(at - batch.firstIndex)));
+                    EXPECT_EQ(boundsOf(pixels, stretch->pixels), stretch->pixels) << isCovered << at;
+                }
+                for (const PixelRect area : {PixelRect{0, 0, 200, 200}, PixelRect{0, 150, 200, 30},
+                                             PixelRect{95, 95, 5, 5}, PixelRect{0, 50, 200, 10}, PixelRect{}}) {
+                    const PixelRect within = intersection(area, batch.clip);
+                    std::vector<Corners> walked;
+                    PixelRect reached;
+                    for (std::size_t at = 0; at < batchIndices.size(); at += 3) {
+                        const Corners corners = cornersOf(*list, batchIndices, at);
+                        if (const PixelRect pixels = intersection(pixelsOf(corners), within); !pixels.isEmpty()) {
+                            walked.push_back(corners);
+                            reached = boundsOf(reached, pixels);
+                        }
+                    }
+                    std::vector<int> into{7}; // emptied first
+                    const PixelRect bounds = list->trianglesWithin(batch, within, into);
+                    std::vector<Corners> found;
+                    for (std::size_t at = 0; at < into.size(); at += 3)
+                        found.push_back(cornersOf(*list, into, at));
+                    EXPECT_EQ(found, walked) << isCovered << " " << area.x << "," << area.y;
+                    EXPECT_EQ(boundsOf(bounds, reached), bounds);
+                    EXPECT_TRUE(bounds.isEmpty() || intersection(bounds, within) == bounds);
+                }
+            }
+        }
+    }
+}
+
 TEST(DrawList, LiesWithinAnotherOnlyWhereEveryVertexIsNearAndAllElseIsTheSame) {
     const auto texture = stripes();
     const auto other = stripes();
