@@ -112,6 +112,27 @@ TEST_F(PanelTest, RequestsMadeWhileLoadingStillReachTheStack) {
     EXPECT_THAT(popup.events, ElementsAre("draw A", "draw B", "draw A", "B: Forced Clean Up", "A: Forced Clean Up"));
 }
 
+// A popup joins the stack as it comes up: one whose view is still loading, when the view arrives, in front of one that
+// was asked for after it but came up first. A request to a popup that is up is shown at once and keeps its place.
+TEST_F(PanelTest, PopupsLieInTheOrderTheyCameUpAndANewRequestKeepsItsPlace) {
+    Question slow;
+    Notice quick;
+    attach("Test/Slow", slow, false);
+    attach("Test/Quick", quick);
+    slow.ask("A");
+    quick.showPanel();
+    EXPECT_THAT(stack(), ElementsAre(&quick));
+    runFrames(5);
+    EXPECT_THAT(stack(), ElementsAre(&quick, &slow));
+    EXPECT_TRUE(quick.isCovered());
+
+    quick.showPanel(); // shown again, it comes up anew
+    slow.ask("B");
+    EXPECT_THAT(stack(), ElementsAre(&slow, &quick));
+    EXPECT_TRUE(slow.isCovered());
+    EXPECT_THAT(slow.events, ElementsAre("draw A", "draw B"));
+}
+
 TEST_F(PanelTest, AListOfRequestsIsAnsweredInTheOrderItWasQueued) {
     Question popup;
     attach("Test/Question", popup);

@@ -396,8 +396,6 @@ UnlockGachaLevelUI::UnlockGachaLevelUI() {
 }
 
 Future<> UnlockGachaLevelUI::inquire() {
-    if (pending.empty())
-        return futures::success();
     std::vector<std::pair<std::string, LevelRecord>> requests;
     const auto levels = GachaController::instance().gachaLevelRecordMap();
     for (const std::string& groupId : std::exchange(pending, {})) {
@@ -408,12 +406,12 @@ Future<> UnlockGachaLevelUI::inquire() {
         if (const auto record = levels->tryGetValue(groupId))
             requests.emplace_back(groupId, *record);
     }
-    if (requests.empty())
-        return futures::success();
-    enquire(requests, false).onFailure([] {});
-    if (!closed)
-        closed = std::make_shared<const Promise<>>();
-    return closed->future();
+    if (!requests.empty()) {
+        enquire(requests, false).onFailure([] {});
+        if (!closed)
+            closed = std::make_shared<const Promise<>>();
+    }
+    return closed ? closed->future() : futures::success();
 }
 
 void UnlockGachaLevelUI::_hidePanel() {

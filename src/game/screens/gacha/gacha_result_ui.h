@@ -130,7 +130,7 @@ public:
 
     UnlockGachaLevelUI();
     /// Shows the rises since the last call, the latest first. Completes once the popup has gone, however its rises
-    /// were closed; at once when there was none to show.
+    /// were closed; at once when it is not up.
     Future<> inquire();
 
 private:
