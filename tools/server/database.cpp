@@ -34,6 +34,11 @@ void Database::execute(const std::string& sql) {
     }
 }
 
+void Database::rollBack() noexcept {
+    if (!sqlite3_get_autocommit(connection))
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 int Database::changes() const {
     return sqlite3_changes(connection);
 }

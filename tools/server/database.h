@@ -50,21 +50,24 @@ public:
     /// Rows that the last statement changed.
     int changes() const;
 
-    /// Runs `work` inside one transaction, which is rolled back when it throws.
+    /// Runs `work` inside one transaction, which is rolled back when it throws or cannot be committed.
     template <class Work>
     void transaction(Work&& work) {
         execute("BEGIN IMMEDIATE");
         try {
             work();
+            execute("COMMIT");
         } catch (...) {
-            execute("ROLLBACK");
+            rollBack();
             throw;
         }
-        execute("COMMIT");
     }
 
 private:
     [[noreturn]] void fail(std::string_view what) const;
+    /// Ends the transaction that is still open, if one is, without raising: a commit that fails leaves it open, and
+    /// every later transaction would fail to begin inside it.
+    void rollBack() noexcept;
 
     sqlite3* connection = nullptr;
 };
