@@ -31,10 +31,12 @@ void UnitStatComponent::forEachStat(Visit visit) {
 }
 
 UnitStatComponent::UnitStatComponent(const UnitStatTemplate& unitStatTemplate)
-    : onMaxHealthUpdateReg(MaxHealth.onValueChangeEvent().subscribe(
-          [this](const UnitStat_BigInt& stat) { onMaxHealthUpdate(stat.finalValue()); })) {
+    : onMaxHealthUpdateReg(std::make_unique<Registration>(MaxHealth.onValueChangeEvent().subscribe(
+          [this](const UnitStat_BigInt& stat) { onMaxHealthUpdate(stat.finalValue()); }))) {
     setBaseStat(unitStatTemplate);
 }
+
+UnitStatComponent::~UnitStatComponent() = default;
 
 void UnitStatComponent::setBaseStat(const UnitStatTemplate& unitStatTemplate) {
     _statBase = unitStatTemplate;

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "core/events/registration.h"
+#include "core/events/fwd.h"
 #include "core/variable.h"
 #include "game/stats/unit_stat.h"
+
+#include <memory>
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -34,7 +36,7 @@ struct UnitStatTemplate {
 class UnitStatComponent {
 public:
     explicit UnitStatComponent(const UnitStatTemplate& unitStatTemplate);
-    virtual ~UnitStatComponent() = default;
+    virtual ~UnitStatComponent();
 
     const UnitStatTemplate& statBase() const { return _statBase; }
     /// Keeps the modifiers.
@@ -115,7 +117,8 @@ private:
     BigInt _previousMaxHealth;
     bool isChangingAtOnce = false;
     int _banDeathCount = 0;
-    Registration onMaxHealthUpdateReg;
+    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    std::unique_ptr<Registration> onMaxHealthUpdateReg;
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -1,4 +1,5 @@
 #include "core/error_ptr.h"
+#include "core/events/registration.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/numbers/big_int_float.h"

@@ -2,6 +2,7 @@
 // takes, bring it back once, or set lasting conditions on the whole fight when it starts.
 
 #include "core/containers/ordered_map.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/random.h"
 #include "engine/scene/component_class.h"
