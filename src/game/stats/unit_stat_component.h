@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/events/fwd.h"
 #include "core/variable.h"
 #include "game/stats/unit_stat.h"
 
 #include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Dungeon {
 

@@ -2,13 +2,16 @@
 
 #include "core/error_ptr.h"
 #include "core/futures/fwd.h"
-#include "core/throw_error.h"
 #include "ui/panels/animated_popup.h"
 
 #include <functional>
 #include <optional>
 
 namespace ZuRuntime::UI {
+
+/// Throws `ArgumentNullException` for the popup of `panelPath`: a request cannot fail without an error. Out of line,
+/// so that the popups' headers need none of the error kinds.
+[[noreturn]] void refuseFailureWithoutError(const std::string& panelPath);
 
 /// A popup with at most one pending request, which a new request or a forced close aborts. It writes its own
 /// properties before it calls `enquire`. Each way to settle hides first.
@@ -41,7 +44,7 @@ public:
     /// An empty `error` is refused before anything changes: the popup stays up and its request pending.
     void hideAndReject(const ErrorPtr& error) {
         if (!error)
-            throwError<ArgumentNullException>("A request cannot fail without an error: " + this->panelPath());
+            refuseFailureWithoutError(this->panelPath());
         _hidePanel();
         reject(error);
     }

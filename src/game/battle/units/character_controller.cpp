@@ -2,6 +2,7 @@
 
 #include "core/containers/lists.h"
 #include "core/enum_names.h"
+#include "core/events/registration.h"
 #include "core/exception.h"
 #include "core/log.h"
 #include "core/numbers/big_int_float.h"
@@ -33,6 +34,11 @@ std::optional<float> fixedSpeedOf(UnitFormationUseSpeedType type, float fixSpeed
 } // namespace
 
 // Life
+
+CharacterController::CharacterController()
+    : modifierWatch(std::make_unique<Registration>()), pendingReapply(std::make_unique<Registration>()) {}
+
+CharacterController::~CharacterController() = default;
 
 void CharacterController::onCreated() {
     UnitController::onCreated();
@@ -68,9 +74,9 @@ void CharacterController::initializeStat() {
     applyGlobalModifiers();
     stat().recalculateDynamicStats();
     stat().setSquadUnitCount(unitGroup->totalUnitCount());
-    modifierWatch = loadout->globalModifiers->onAnyChange(
+    *modifierWatch = loadout->globalModifiers->onAnyChange(
         [this](int, const GlobalModifierPtr& modifier, const GlobalModifierPtr& old) {
-            if (pendingReapply)
+            if (*pendingReapply)
                 return; // what changed meanwhile is taken in by the re-application
             if (old && !old->isExpired())
                 reapplyGlobalModifier();
@@ -101,8 +107,8 @@ void CharacterController::revive() {
 }
 
 void CharacterController::clear() {
-    modifierWatch.unregister();
-    pendingReapply = {};
+    modifierWatch->unregister();
+    *pendingReapply = {};
     UnitController::clear();
     appliedModifiers.clear();
     lastCombatTarget.reset();
@@ -139,7 +145,7 @@ void CharacterController::updateBaseStat(const UnitStatTemplate& baseStat) {
 }
 
 void CharacterController::resetStat() {
-    pendingReapply = {};
+    *pendingReapply = {};
     appliedModifiers.clear();
     stat().resetToDefault();
     applyGlobalModifiers();
@@ -168,10 +174,10 @@ void CharacterController::applyGlobalModifiers() {
 
 void CharacterController::reapplyGlobalModifier() {
     if (GlobalModifier::isBatching()) {
-        if (!pendingReapply)
-            pendingReapply = GlobalModifier::afterBatch([this] {
+        if (!*pendingReapply)
+            *pendingReapply = GlobalModifier::afterBatch([this] {
                 CharacterController* self = this; // dropping the token may end this listener
-                self->pendingReapply = {};
+                *self->pendingReapply = {};
                 self->reapplyGlobalModifier();
             });
         return;

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "game/battle/units/character_state.h"
 
 #include <functional>
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 class CharacterItem;
@@ -24,6 +28,9 @@ struct CharacterLoadout;
 /// world when it dies, to be revived or reset.
 class CharacterController final : public TypedUnitController<CharacterStateMachine> {
 public:
+    CharacterController();
+    ~CharacterController() override;
+
     /// `unitIndex` is its place in the group, whose `getUnitOriginPosition` says where it belongs.
     void initialize(const CharacterItem& characterItem, IFormationUnitGroup& group, int unitIndex,
                     Engine::Vec2 initialPosition, const UnitStatTemplate& baseStat,
@@ -119,9 +126,10 @@ private:
     std::shared_ptr<const CharacterLoadout> loadout;
     std::vector<Skill::CharacterPassiveSkill*> passiveSkills;
     std::vector<std::shared_ptr<const GlobalModifier>> appliedModifiers;
-    Registration modifierWatch;
+    // The tokens are held by pointer, so that this header, which many include, needs only their name.
+    std::unique_ptr<Registration> modifierWatch;
     /// Set while a batch of bonus changes holds back the re-application of all of them.
-    Registration pendingReapply;
+    std::unique_ptr<Registration> pendingReapply;
     mutable std::vector<Engine::CircleCollider*> scanResults; ///< kept for its memory
 
     std::string characterId_;
