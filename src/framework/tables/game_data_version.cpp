@@ -39,7 +39,12 @@ LocalGameDataVersionItem::LocalGameDataVersionItem(std::string experimentId, std
     }
     version_ = parseInt(parts.rbegin()[1]);
     serverSize = parseLong(parts.rbegin()[2]);
-    hash_ = Hash128::tryParse(parts.rbegin()[3]).value_or(Hash128());
+    // The hash is what a download of the file is checked against: a name without one is refused, not taken unchecked.
+    const std::optional<Hash128> hash = Hash128::tryParse(parts.rbegin()[3]);
+    if (!hash) {
+        throwError<FormatException>("Invalid hash in server byte file name: " + this->serverByteFileName);
+    }
+    hash_ = *hash;
 }
 
 LocalGameDataVersionItem::LocalGameDataVersionItem(const LocalConfigDataItem& item) : experimentId_(item.experimentId) {

@@ -144,10 +144,19 @@ class TypedPersistentCacheStorage : public PersistentCacheStorage {
 public:
     using PersistentCacheStorage::PersistentCacheStorage;
 
-    /// The typed file; a conversion that throws fails it.
+    /// The typed file; a conversion that throws fails it. The file that could not be converted is deleted, so that a
+    /// damaged copy, or an answer that was no such file, is downloaded anew at the next request rather than kept.
     Future<T> getTypedFile(const std::string& path, const std::string& version) {
-        return getFile(path, version, false).flatmap([this](const CacheFileGetResult& result) {
-            return result.file.tryMap([this](const Bytes& data) { return convertBytesToType(data); });
+        return getFile(path, version, false).flatmap([this, path, version](const CacheFileGetResult& result) {
+            return result.file.tryMap([this, path, version, token = lifetime.token()](const Bytes& data) {
+                try {
+                    return convertBytesToType(data);
+                } catch (...) {
+                    if (token.isAlive())
+                        deleteCache(path, version).onFailure([](const ErrorPtr&) {});
+                    throw;
+                }
+            });
         });
     }
 

@@ -190,6 +190,10 @@ TEST_F(TableLoading, APackagedFileReplacesTheServersOnlyWhenTheyAreTheSame) {
     EXPECT_THROW(loader.addGameDataVersion("Same", item("New")), ArgumentException);
     EXPECT_THROW(LocalGameDataVersionItem("normal", "1.2.bytes"), ArgumentException);
     EXPECT_THROW(LocalGameDataVersionItem("normal", "h.1.x.bytes"), FormatException);
+    // A name whose hash part is not one would leave its download unchecked.
+    EXPECT_THROW(LocalGameDataVersionItem("normal", "Info.nothex.48211.7.bytes"), FormatException);
+    EXPECT_THROW(LocalGameDataVersionItem("normal", "Info." + std::string(31, 'a') + ".48211.7.bytes"),
+                 FormatException);
 }
 
 TEST_F(TableLoading, TheBuilderWritesAFileOnlyWhenAsked) {

@@ -5,6 +5,7 @@
 #include "core/exception.h"
 #include "core/io/byte_inversion.h"
 #include "engine/device/device.h"
+#include "engine/host/image_codec.h"
 #include "engine/support/loopback_server.h"
 #include "runtime/support/runtime_test.h"
 
@@ -231,6 +232,23 @@ TEST_F(PersistentCacheStorageTest, WebImagesOfOneNameInTwoFoldersStayApart) {
     EXPECT_EQ(await(images.checkCacheStatus(root + "/b/x.png", "2")), CacheStatus::Available);
     EXPECT_THAT(finish(images.getTexture(root + "/b/x.png", "2")).exception()->message(),
                 HasSubstr("Load image from bytes failed"));
+}
+
+// A network that answers every address with a page of its own (as a sign-in portal does) leaves no picture behind
+// under that name: once the network is sound, the picture is downloaded anew and shows.
+TEST_F(PersistentCacheStorageTest, AWebImageThatIsNoPictureIsNotKept) {
+    const std::string root = server.url("/images");
+    const std::string url = root + "/banner";
+    PersistentWebTextureCacheStorage images("Images", 4, 3, {root});
+    server.serve("/images/banner", {"<html>Sign in to continue</html>"});
+    EXPECT_THAT(finish(images.getTexture(url, "")).exception()->message(), HasSubstr("Load image from bytes failed"));
+    EXPECT_NE(await(images.checkCacheStatus(url, "")), CacheStatus::Available);
+
+    server.serve("/images/banner", {Engine::encodePng(Engine::Bitmap(2, 2))});
+    EXPECT_TRUE(await(images.getTexture(url, "")));
+    EXPECT_EQ(requestsFor("/images/banner"), 2u);
+    EXPECT_TRUE(await(images.getTexture(url, ""))) << "a picture that decodes stays";
+    EXPECT_EQ(requestsFor("/images/banner"), 2u);
 }
 
 TEST_F(PersistentCacheStorageTest, TheEncryptedCacheStoresAsDownloadedAndInvertsWhatItGives) {
