@@ -141,6 +141,7 @@ TEST(DrawingComparison, CountsTrianglesThatTheCopyLeftUncutAroundACoverAndTellsT
     const DrawingComparison lessCut = compareDrawings(uncut, cut);
     EXPECT_FALSE(lessCut.difference);
     EXPECT_EQ(lessCut.cutLess, 2);
+    EXPECT_EQ(lessCut.firstCutLess, 2); // the picture under the bar, its last triangle from the ends
     const DrawingComparison moreCut = compareDrawings(cut, uncut);
     ASSERT_TRUE(moreCut.difference);
     EXPECT_THAT(moreCut.difference->what, HasSubstr("copied within [0, 0 100x50] and drawn within [0, 0 100x100]"));

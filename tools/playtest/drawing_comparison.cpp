@@ -107,7 +107,11 @@ DrawingComparison compareDrawings(const Engine::DrawList& copied, const Engine::
                                                       isPicture(mine.texture) || isPicture(theirs.texture)};
             return comparison;
         }
-        comparison.cutLess += mine.clip != theirs.clip ? 1 : 0;
+        if (mine.clip != theirs.clip) {
+            ++comparison.cutLess;
+            if (!comparison.firstCutLess)
+                comparison.firstCutLess = theirs.vertex;
+        }
     }
     if (a.size() == b.size())
         return comparison;

@@ -46,11 +46,13 @@ struct DrawingDifference {
     bool isOfPicture = false;
 };
 /// How two drawings compare. A triangle that the copy draws within a larger clip, and otherwise alike, is no
-/// difference: the drawing from scratch cut the clip around a cover drawn after it, opaque over what it left out, that
-/// the copy did not cut around. That fills more pixels for the same picture; such triangles are counted.
+/// difference in the picture: the drawing from scratch cut the clip around a cover drawn after it, opaque over what it
+/// left out, that the copy did not cut around. That fills more pixels for the same picture; such triangles are counted,
+/// and the first of them from the ends told by its vertex in `afresh`.
 struct DrawingComparison {
     std::optional<DrawingDifference> difference;
     int cutLess = 0;
+    std::optional<int> firstCutLess;
 };
 DrawingComparison compareDrawings(const Engine::DrawList& copied, const Engine::DrawList& afresh);
 

@@ -182,10 +182,14 @@ void GameRun::checkCopiedDrawing() {
     }
     ++copiesCompared;
     const DrawingComparison comparison = compareDrawings(copiedFrame, afreshFrame);
-    if (!comparison.difference) {
-        copiesCutLess += comparison.cutLess > 0 ? 1 : 0;
+    // A copy that fills more pixels for the same picture is a fault all the same: it lost a cover that what it copied
+    // had found.
+    if (!comparison.difference && comparison.cutLess > 0)
+        throw StepFailure(fmt::format("the copied drawing leaves {} triangles uncut around a cover that a drawing from "
+                                      "scratch cuts them around, the first drawn by {}; their pixels are alike",
+                                      comparison.cutLess, describeDrawer(comparison.firstCutLess)));
+    if (!comparison.difference)
         return;
-    }
     // A view below the canvases that shows a picture of what it drew, as a still ground does, makes that picture in
     // a frame of its own once it has stood still, and the second drawing may be that frame: drawn from its picture,
     // it is what its own triangles drew, in pixels that only a device fills, and no copy of the canvases'.

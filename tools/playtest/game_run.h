@@ -60,17 +60,16 @@ public:
     void setDrawing(bool on) { isDrawing = on; }
     /// Every that many frames drawn, the screen's drawing, whose views copy what did not change from the frame before,
     /// is compared with one from scratch, and any difference in what a device is given for it fails the step, naming
-    /// what drew the first triangle at which they differ (`compareDrawings`); 0 for never.
+    /// what drew the first triangle at which they differ (`compareDrawings`), as does a copy left uncut around a cover
+    /// that the drawing from scratch cuts around; 0 for never.
     void setCheckingCopies(int everyFrames) { copyCheckInterval = everyFrames; }
     struct CopyChecks {
         int compared = 0;
-        /// Of those compared, the frames whose copy left some triangles uncut around a cover (`DrawingComparison`).
-        int cutLess = 0;
         /// Those left out as they made do with pictures or letters still to come, or as a cache moved its pictures
         /// between the two drawings.
         int leftOut = 0;
     };
-    CopyChecks copyChecks() const { return {copiesCompared, copiesCutLess, copiesLeftOut}; }
+    CopyChecks copyChecks() const { return {copiesCompared, copiesLeftOut}; }
 
     /// How long each frame since the last call really took, in milliseconds.
     std::vector<float> takeFrameTimes() { return std::exchange(frameTimes, {}); }
@@ -89,7 +88,6 @@ private:
     int copyCheckInterval = 0;
     int framesToCopyCheck = 0;
     int copiesCompared = 0;
-    int copiesCutLess = 0;
     int copiesLeftOut = 0;
     Engine::DrawList copiedFrame; ///< kept for its memory
     std::vector<float> frameTimes;

@@ -416,11 +416,9 @@ private:
     void draw(Words& words) { game.setDrawing(words.onOrOff()); }
     void copies(Words& words) {
         game.setCheckingCopies(static_cast<int>(words.number("N")));
-        const auto [compared, cutLess, leftOut] = game.copyChecks();
+        const auto [compared, leftOut] = game.copyChecks();
         if (compared + leftOut > 0)
-            output << fmt::format("{} frames compared with a drawing from scratch ({} of them copied with clips cut "
-                                  "less), {} left out\n",
-                                  compared, cutLess, leftOut);
+            output << fmt::format("{} frames compared with a drawing from scratch, {} left out\n", compared, leftOut);
     }
 
     static const SceneObject& firstShown(const std::string& path) {

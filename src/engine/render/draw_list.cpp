@@ -1131,11 +1131,14 @@ void DrawList::mapUniformRuns() const {
 void DrawList::replay(const DrawList& source, Mark from, Mark to) {
     const Mark start = mark();
     replayHiding(source, from, to);
-    // The covers among the triangles replayed hide what is under them here too.
-    for (const Cover& cover : source.covers) {
-        const int index = start.indices + (cover.index - from.indices);
-        if (cover.index >= from.indices && cover.index < to.indices && index > shownFrom_.indices)
-            addCover({index, cover.hole});
+    // The covers found among the triangles replayed hide what is under them here too: all that were found, in the
+    // order found, as drawing them again finds them. Those that the source kept are not enough, as it kept the few
+    // largest of its own, and one that larger ones elsewhere in it put aside may be among the largest here.
+    const int shift = start.indices - from.indices;
+    for (const CoverFound& found :
+         std::span(source.coversFound).subspan(std::size_t(from.covers), std::size_t(to.covers - from.covers))) {
+        if (found.from + shift > shownFrom_.indices)
+            addCover({found.cover.index + shift, found.cover.hole});
     }
     takeNotes(source, from, to, start);
 }

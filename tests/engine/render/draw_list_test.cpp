@@ -456,6 +456,36 @@ TEST(DrawList, CopiesAStretchOfAnotherAsDrawingItAgainWouldUnlessItsSpritesMadeD
     EXPECT_EQ(target.mark(), DrawList::Mark{});
 }
 
+TEST(DrawList, AReplayHidesWhatTheCoversFoundInItHideThoughTheSourceKeptLargerOnesInstead) {
+    const auto picture = stripes();
+    const auto opaque = Texture::create(Bitmap(4, 4, {0, 0, 255, 255}));
+    const auto cover = [&](DrawList& list, const Rect& rect) {
+        const DrawList::Mark from = list.mark();
+        list.draw(quad(rect), opaque, {});
+        list.hideUnder(from, rect, true);
+    };
+    // What one view draws: a picture, and a bar over its top.
+    const auto drawView = [&](DrawList& list) {
+        list.draw(quad({0, 0, 200, 200}), picture, {});
+        cover(list, {0, 170, 200, 30});
+    };
+    // In the frame before, another view drew four larger covers over it, and the list kept those alone.
+    DrawList before;
+    before.reset(200, 200);
+    drawView(before);
+    const DrawList::Mark viewEnd = before.mark();
+    for (int i = 0; i < 4; ++i)
+        cover(before, {float(50 * i), 0, 50, 160});
+    // Now the other view draws nothing: the view replayed hides under its bar what a drawing from scratch does.
+    DrawList replayed, fresh;
+    replayed.reset(200, 200);
+    replayed.replay(before, {}, viewEnd);
+    fresh.reset(200, 200);
+    drawView(fresh);
+    EXPECT_TRUE(replayed.liesWithin(fresh, 0));
+    EXPECT_EQ(fresh.batches().front().clip, (PixelRect{0, 30, 200, 170})); // narrowed by the bar
+}
+
 TEST(DrawList, FindsTheTrianglesOverSomePixelsByTheBoundsOfWhatEachDrawingDrew) {
     const auto one = Texture::create(4, 4);
     const auto other = Texture::create(4, 4);
