@@ -56,6 +56,7 @@ constexpr const char* screen = R"(
       Restart: {pos: [-200, 0], size: 100, Image: , Button: {onClick: Game.restart}}
       Mutter: {pos: [-200, -200], size: 100, Image: , Button: {onClick: Game.mutter}}
       Grumble: {pos: [200, -200], size: 100, Image: , Button: {onClick: Game.grumble}}
+      Long: {pos: [0, -400], size: [200, 60], Text: {text: "A line far too long for its box", size: 40, minSize: 30}}
       Cover: {active: false, anchor: fill, Image: }
 )";
 
@@ -98,10 +99,12 @@ TEST_F(ScriptTest, PlaysThroughRealInputAndKeepsDataAndClockAcrossLaunches) {
         tap Restart
         until hidden Cover 0
         until contains Count "2 at" 0
+        until fits Count 0
         tree
     )"),
               std::nullopt);
     EXPECT_THAT(output.str(), HasSubstr("  Count [0,0 400x100] \"2 at 15\"\n"));
+    EXPECT_THAT(output.str(), HasSubstr("\"A line far too long for its box\" spills out\n"));
 }
 
 TEST_F(ScriptTest, AFailureNamesItsLine) {
@@ -116,6 +119,7 @@ TEST_F(ScriptTest, AFailureNamesItsLine) {
         {"tap Row[2]\nuntil apart Complain Cover 1",
          "Game/Complain [690,910 100x100] overlaps Game/Cover [0,0 1080x1920]"},
         {"until covered Row 1", "it can still be pressed"},
+        {"until fits Game 1", "out of its box: Long \"A line far too long for its box\""},
         {"tap Complain\nwait 1", "test:1: tap Complain: the game logged an error: ouch"},
     };
     for (const auto& [script, failure] : cases)

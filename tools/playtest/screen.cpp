@@ -41,6 +41,34 @@ std::optional<std::string> ownText(const SceneObject& object) {
     return label && label->enabled() ? std::optional(withoutTags(label->text())) : std::nullopt;
 }
 
+/// Whether a label's letters reach out of its box sideways by half an em or more: a line too long for it even at the
+/// smallest size it may shrink to. Spaces are left out, as they show nothing.
+bool spillsOut(SceneObject& object) {
+    Text* label = object.getComponent<Text>();
+    if (!label || !label->enabled() || label->text().empty())
+        return false;
+    const TextLayout& layout = label->layout();
+    const Rect box = object.rectTransform().rect();
+    if (box.width <= 0)
+        return false;
+    const std::u32string& characters = layout.characters();
+    const auto items = layout.items();
+    // A letter's advance is wider than its ink, and boxes leave room around them: a line that reaches under half an
+    // em over the edge still reads as within it.
+    const float tolerance = layout.size() / 2;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TextLayout::Item& item = items[i];
+        if ((!item.face && !item.sprite) ||
+            (i < characters.size() && (characters[i] == U' ' || characters[i] == U'\u00a0')))
+            continue;
+        const float left = item.pen.x;
+        const float right = item.pen.x + item.glyph.advance * layout.size();
+        if (left < box.x - tolerance || right > box.xMax() + tolerance)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<std::string> textsOf(const SceneObject& object) {
@@ -50,6 +78,15 @@ std::vector<std::string> textsOf(const SceneObject& object) {
             texts.push_back(std::move(*text));
     });
     return texts;
+}
+
+std::vector<std::string> spilledTexts(const SceneObject& object) {
+    std::vector<std::string> spilled;
+    visitShown(object, [&](SceneObject& inner, int) {
+        if (spillsOut(inner))
+            spilled.push_back(inner.name() + " \"" + withoutTags(inner.getComponent<Text>()->text()) + "\"");
+    });
+    return spilled;
 }
 
 std::string describeTree(const SceneObject& top) {
@@ -67,6 +104,8 @@ std::string describeTree(const SceneObject& top) {
             lines += " *";
         if (const std::optional<std::string> text = ownText(object))
             lines += " \"" + replaceAll(*text, "\n", "\\n") + "\"";
+        if (spillsOut(const_cast<SceneObject&>(object)))
+            lines += " spills out";
         lines += '\n';
     });
     return lines;

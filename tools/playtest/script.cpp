@@ -30,6 +30,7 @@
 #include <fmt/core.h>
 #include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -205,6 +206,16 @@ private:
             const std::string other = words.word("the second PATH");
             if (!holdsInTime([&] { return !firstOverlap(subject, other); }))
                 throw StepFailure(firstOverlap(subject, other).value_or("they are no longer shown"));
+        } else if (kind == "fits") {
+            const auto spilled = [&] {
+                std::vector<std::string> texts;
+                for (const SceneObject* object : findShown(subject))
+                    std::ranges::move(spilledTexts(*object), std::back_inserter(texts));
+                return texts;
+            };
+            if (!holdsInTime([&] { return !findShown(subject).empty() && spilled().empty(); }))
+                throw StepFailure(findShown(subject).empty() ? std::string("it is not shown")
+                                                             : "out of its box: " + join(spilled(), ", "));
         } else if (kind == "covered") {
             const auto isCovered = [&] {
                 const std::vector<SceneObject*> shown = findShown(subject);
@@ -215,7 +226,8 @@ private:
             if (!holdsInTime(isCovered))
                 throw StepFailure(findShown(subject).empty() ? "it is not shown" : "it can still be pressed");
         } else {
-            throw StepFailure("expected state, stage, has, lacks, shown, hidden, text, contains, apart or covered");
+            throw StepFailure(
+                "expected state, stage, has, lacks, shown, hidden, text, contains, apart, fits or covered");
         }
     }
 
