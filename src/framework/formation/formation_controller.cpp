@@ -85,14 +85,17 @@ void FormationController::load(const UserData& data) {
     const Json presets = data.getSingletonRecord(UserDataKey::formationPresets).value_or(Json::object());
     if (const Json* stored = presets.find(UserDataKey::formationPageLevelRecords); stored && stored->isObject())
         loadPageLevels(*stored);
-    if (const Json* stored = presets.find(UserDataKey::formations); stored && stored->isObject())
-        loadFormations(*stored);
-
+    // Every team's open pages are known before its formations come back: over a soft restart the home screen hears
+    // them come and asks how many pages are open.
     for (const FormationPageLevelInfo& info : FormationPageLevelInfo::manager().values()) {
         if (!pageLevels->containsKey(info.formationKey))
             pageLevels->add(info.formationKey, LevelRecord(info.levelTable));
-        ensureFormationPage(info.formationKey, getUnlockedFormationPage(info.formationKey));
     }
+    if (const Json* stored = presets.find(UserDataKey::formations); stored && stored->isObject())
+        loadFormations(*stored);
+
+    for (const FormationPageLevelInfo& info : FormationPageLevelInfo::manager().values())
+        ensureFormationPage(info.formationKey, getUnlockedFormationPage(info.formationKey));
     for (const Json& stored : data.getRecordCollection(UserDataKey::latestFormations))
         latestFormations->upsert(stored.getString(UserDataKey::missionId), Protocol::fromJson<FormationRecord>(stored));
 

@@ -36,6 +36,19 @@ TEST_F(Formations, TheFirstHeroLeadsTheDefaultFormation) {
     EXPECT_EQ(pages->at(1), expected);
 }
 
+// The home screen hears the team's pages over a soft restart, and asks how many are open as each comes back.
+TEST_F(Formations, ATeamsPagesAreOpenAsItsFormationsComeBackOverARestart) {
+    logIn();
+    give({"character(archer)", "character(knight)"});
+    ASSERT_EQ(refusalOf(formations().saveFormation({{"knight", "", "archer"}, 0}, 1, "default")), "");
+    std::vector<int> openPages;
+    const Registration watch = formations().getFormationGroup("default")->onAnyChange(
+        [&] { openPages.push_back(formations().getUnlockedFormationPage("default")); });
+    saveAndRestart();
+    EXPECT_THAT(openPages, testing::Not(testing::IsEmpty()));
+    EXPECT_THAT(openPages, testing::Each(1));
+}
+
 TEST_F(Formations, TheHomesPortraitIsTheChosenHeroOrElseTheSelectedTeamsLeader) {
     logIn();
     EXPECT_EQ(LobbyPortrait::tryGetHomeHero(), nullptr);
