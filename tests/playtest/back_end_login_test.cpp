@@ -246,8 +246,10 @@ TEST_F(BackEndLoginTest, TheLoginNamesTheTablesToPlayWithAndARestartAfterTheyCha
         GlossaryInfo::layout(), *readRows(GlossaryInfo::layout(), "[{key: downloaded_term, localizationKey: k}]"));
     const std::string published =
         fmt::format("GlossaryInfo.{}.{}.9.bytes", Hash128::of(bytes).toString(), bytes.size());
-    std::string records =
-        fmt::format(R"([{{"type": "GlossaryInfo", "gameDataType": "local", "bytes": "{}"}}])", published);
+    // The back end may also name a table that this build does not have, for the builds that come after it.
+    std::string records = fmt::format(R"([{{"type": "GlossaryInfo", "gameDataType": "local", "bytes": "{}"}},
+                                           {{"type": "TableOfALaterBuild", "gameDataType": "local", "bytes": "{}"}}])",
+                                      published, published);
     const auto serveLogin = [&] {
         stub.serve("/authenticationService/androidNewUserAuth",
                    {.body = fmt::format(R"({{"profile": {{"userId": "player-1"}}, "sessionToken": "session-1",
@@ -268,7 +270,8 @@ TEST_F(BackEndLoginTest, TheLoginNamesTheTablesToPlayWithAndARestartAfterTheyCha
     Shortcuts::reachHome(game, player);
     EXPECT_NE(GlossaryInfo::manager().tryGetValue("downloaded_term"), nullptr);
 
-    // A soft restart keeps the tables while the back end names the same ones.
+    // A soft restart keeps the tables while the back end names the same ones; a table that the build lacks is no
+    // change, as a relaunch would not make it one that the game has.
     GameStateMachine::instance().restartGame();
     Shortcuts::reachHome(game, player);
     EXPECT_EQ(launches, 1);

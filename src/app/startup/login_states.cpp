@@ -28,6 +28,8 @@
 #include "runtime/asset/asset_manager.h"
 #include "runtime/time/synchronized_time.h"
 
+#include <algorithm>
+
 namespace Kelvo::Marchfall {
 
 using namespace Platform;
@@ -66,10 +68,17 @@ void setGameDataVersions(const JsonArray& records) {
 }
 
 /// A later login finds whether the tables that the game holds are still current; relaunches and answers false when not.
+/// A record of a table that this build does not have is passed over, as the first login did: a relaunch would not
+/// make it one that the game reads, and every soft restart would relaunch.
 bool areGameDataVersionsCurrent(const JsonArray& records) {
-    const ConfigDataLoader::VersionItems& items = ConfigDataLoader::instance().gameDataVersionItems();
+    const ConfigDataLoader& loader = ConfigDataLoader::instance();
+    const std::vector<std::string> prefixes = loader.configDataPrefixes();
+    const ConfigDataLoader::VersionItems& items = loader.gameDataVersionItems();
     for (const Json& record : records) {
-        const auto* item = items.find(record.getString("type"));
+        const std::string type = record.getString("type");
+        if (std::ranges::find(prefixes, type) == prefixes.end())
+            continue;
+        const auto* item = items.find(type);
         if (!item || (*item)->isUpdated(record)) {
             LogUtil::logWarning("Restarting for game data update");
             PlatformController::hardRestartGame();
