@@ -515,6 +515,26 @@ TEST_F(LinkTest, ASaveWhileTheChoiceIsOpenDoesNotOverwriteTheCopyOfTheAccountSig
     log.clear();
 }
 
+TEST_F(LinkTest, AChoiceClosedWithoutAnAnswerLeavesTheCopyOfTheAccountSignedInToForTheSavesThatFollow) {
+    logIn(document("here", 2, 1'800'000'000'000, 10, 20));
+    save();
+    const std::string playerId = savedElsewhere(90);
+    // The back key closes the choice, which answers neither copy.
+    PlayerSaveService::instance().setDialogs(
+        {[](const CloudSaveChoice&) { return futures::failure<bool>(std::string("Forced Clean Up")); },
+         [](const LocalConfirmationData&) { return futures::success(0); }});
+
+    await(OnlinePlatformService::Facebook::linkAccount());
+    ASSERT_TRUE(auth()->isBackEndLoggedIn());
+    const CloudPlayerSaveResult autoSave = await(PlayerSaveService::instance().savePlayerDataAsyncDirect(
+        SaveOption::Local | SaveOption::Cloud | SaveOption::NotRequireCloudConflictCheck));
+    EXPECT_TRUE(isKelvoErrorDef(autoSave.exception, KelvoServiceException::cloud_save_conflict_user_name_not_equal))
+        << "the save is compared first, and tells why the cloud was left alone";
+    EXPECT_EQ(goldIn(standIn.stored(playerId)), 90) << "the other machine's progress stays";
+    EXPECT_EQ(goldIn(localFile()), 20);
+    log.clear();
+}
+
 TEST_F(LinkTest, ALinkWhoseSyncCouldNotFetchStaysLinkedAndSaysWhy) {
     logIn(document("here", 2, 1'800'000'000'000, 10, 20));
     save();

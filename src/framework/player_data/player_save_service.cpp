@@ -229,17 +229,20 @@ PlayerSaveService::SaveFuture PlayerSaveService::uploadPlayerSaveData_ConflictAw
 }
 
 void PlayerSaveService::markCloudCopyUnseen() {
-    if (std::string playerId = ctx.signIn ? ctx.signIn->signedInPlayerId() : std::string(); !playerId.empty())
-        unseenCloudCopyOf = std::move(playerId);
+    if (const std::string playerId = ctx.signIn ? ctx.signIn->signedInPlayerId() : std::string();
+        !playerId.empty() && playerId == seenCloudCopyOf)
+        seenCloudCopyOf.clear();
 }
 
 void PlayerSaveService::markCloudCopySeen() {
-    if (ctx.signIn && ctx.signIn->signedInPlayerId() == unseenCloudCopyOf)
-        unseenCloudCopyOf.clear();
+    if (std::string playerId = ctx.signIn ? ctx.signIn->signedInPlayerId() : std::string(); !playerId.empty())
+        seenCloudCopyOf = std::move(playerId);
 }
 
 bool PlayerSaveService::isCloudCopyUnseen() const {
-    return !unseenCloudCopyOf.empty() && ctx.signIn && ctx.signIn->signedInPlayerId() == unseenCloudCopyOf;
+    // An account signed in to since, a link's above all, has a copy that nothing here has looked at yet.
+    const std::string playerId = ctx.signIn ? ctx.signIn->signedInPlayerId() : std::string();
+    return !playerId.empty() && playerId != seenCloudCopyOf;
 }
 
 void PlayerSaveService::schedulerPeriodicSave() {

@@ -111,8 +111,8 @@ private:
     LoadHandler load;
     DataConflictSolver dataConflictSolver;
     Dialogs dialogs_;
-    /// The account whose cloud copy the last sync could not see; empty when it has been seen since.
-    std::string unseenCloudCopyOf;
+    /// The account whose cloud copy a sync or an upload has seen; any other account's copy is unseen until then.
+    std::string seenCloudCopyOf;
     /// Why the last save could not reach the cloud, once it has been said; empty while saves reach it.
     std::string skipSaid;
     std::unique_ptr<SaveRequests> saveRequests;
