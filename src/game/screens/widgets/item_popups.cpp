@@ -3,6 +3,7 @@
 #include "core/containers/lists.h"
 #include "core/futures/future.h"
 #include "core/log.h"
+#include "core/observable/map.h"
 #include "core/singleton.h"
 #include "core/text/command.h"
 #include "core/text/format.h"
@@ -11,6 +12,9 @@
 #include "framework/economy/reward_data.h"
 #include "framework/tables/records/drop_pool_info.h"
 #include "game/features/items/stacks.h"
+#include "game/features/relics/relic_controller.h"
+#include "game/features/relics/relic_helper.h"
+#include "game/info/relic_info.h"
 #include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -94,7 +98,22 @@ void TooltipUI::inquire(const IDisplayableItem& item) {
         });
     }
 
-    const bool isRelicShard = dynamic_cast<const RelicShardItem*>(&item) != nullptr;
+    const auto* relicShard = dynamic_cast<const RelicShardItem*>(&item);
+    relicDescriptionReg = {};
+    if (relicShard) {
+        // Written after the item's own texts, here and on each change of language, so that it stays in their place.
+        const RelicPtr owned = RelicController::instance().relicRecordMap()->valueOr(relicShard->templateId());
+        const RelicInfo& relic = relicShard->info();
+        // A level without effects, such as 0 for a relic not yet found, tells what the first level with effects
+        // gives, as the relic list does, rather than the text with its blanks unfilled.
+        const int ownedLevel = owned ? owned->levelRecord.level() : 0;
+        const std::vector<int> levels = relic.statInfos.keys();
+        const int level = relic.statInfos.find(ownedLevel) || levels.empty() ? ownedLevel : levels.front();
+        relicDescriptionReg = localizeWith([this, &relic, level] {
+            element.setProperty(descriptionLabel, RelicHelper::getDescription(relic, level));
+        });
+    }
+    const bool isRelicShard = relicShard != nullptr;
     stateControl.setCurrentState(std::string(isRelicShard ? "relicShard" : DefaultItemIconState));
     showPanel();
 }

@@ -66,6 +66,8 @@ private:
     ButtonElement& closeButton = add<ButtonElement>("closeButton", [this] { hidePanel(); });
     StateButtonElement<ButtonState>& detailButton = add<StateButtonElement<ButtonState>>("detailButton");
     StateControl<std::string>& stateControl = add<StateControl<std::string>>("stateControl");
+    /// A relic shard tells what its relic does at the level the player has it, in place of the item's own words.
+    Registration relicDescriptionReg;
 };
 
 /// Lists the drop rates of a pool, or the rewards that can be chosen.

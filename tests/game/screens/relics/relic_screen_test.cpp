@@ -2,6 +2,7 @@
 #include "core/observable/change_scope.h"
 #include "core/observable/map.h"
 #include "core/support/log_capture.h"
+#include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
@@ -15,6 +16,7 @@
 #include "game/screens/relics/relic_ui.h"
 #include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
+#include "game/screens/widgets/item_popups.h"
 #include "ui/core/property_map.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/ui_test.h"
@@ -459,6 +461,25 @@ TEST_F(RelicScreens, ARelicNotYetFoundTellsWhatItsFirstLevelGives) {
     own("axe", 2, 0);
     EXPECT_EQ(item("axe")->getProperty("description").toText(), "Melee heroes deal 8% more.");
     EXPECT_EQ(item("axe")->getProperty("level").toText(), "2");
+}
+
+TEST_F(RelicScreens, AShardsTooltipTellsWhatItsRelicDoesAtTheLevelOwned) {
+    UIRoot::instance().attachUI("UI/TooltipUI", TooltipUI::instance());
+    TooltipUI& tooltip = TooltipUI::instance();
+    const auto decodeItem = [](const std::string& text) {
+        return std::dynamic_pointer_cast<const IDisplayableItem>(GameItemFactory::decode(text));
+    };
+    const auto shown = [&tooltip] {
+        return tooltip.getProperty("description").toText() + " / " + text(tooltip, "stateControl", "state");
+    };
+    tooltip.inquire(decodeItem("relicShard(axe,3)"));
+    EXPECT_EQ(shown(), "Melee heroes deal 4% more. / relicShard");
+    own("axe", 2, 0);
+    tooltip.inquire(decodeItem("relicShard(axe,3)"));
+    EXPECT_EQ(shown(), "Melee heroes deal 8% more. / relicShard");
+    tooltip.inquire(decodeItem("currency(softCurrency,5)"));
+    EXPECT_NE(tooltip.getProperty("description").toText(), "Melee heroes deal 8% more.");
+    EXPECT_EQ(text(tooltip, "stateControl", "state"), "default");
 }
 
 } // namespace
