@@ -122,7 +122,6 @@ void MonthCardUI::ItemElement::refresh(const MonthCardInfo& info) {
 }
 
 void MonthCardUI::ItemElement::setupProduct(const MonthCardInfo& info) {
-    productReg = {};
     priceReg = {};
     setProperty(BinderProperty::spriteName, std::string());
     setProperty(BinderProperty::value, std::string());
@@ -142,8 +141,12 @@ void MonthCardUI::ItemElement::setupProduct(const MonthCardInfo& info) {
         LogUtil::logError("Payment initialized but product does not exist: " + productId);
     }
     onProductUpdated(ShopController::instance().tryGetProduct(productId));
-    productReg = ShopController::instance().products()->monitor(
-        productId, [this, productId] { onProductUpdated(ShopController::instance().tryGetProduct(productId)); });
+    // The follower reads the product afresh each time, and outlives the product's leaving and return over a soft
+    // restart: made again there, it would subscribe while the shop announces the return.
+    if (!productReg) {
+        productReg = ShopController::instance().products()->monitor(
+            productId, [this, productId] { onProductUpdated(ShopController::instance().tryGetProduct(productId)); });
+    }
 }
 
 void MonthCardUI::ItemElement::onProductUpdated(const ProductPtr& product) {

@@ -301,6 +301,19 @@ TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
     EXPECT_TRUE(unboundKeysAre("UI/MonthCardPromotionUI", monthCardPromotionKeys));
 }
 
+// The shop empties and fills again over a soft restart; the cards hear their products come back while it announces
+// them, and keep following them without subscribing in the middle of that.
+TEST_F(OffersTest, ACardKeepsFollowingItsProductOverASoftRestart) {
+    saveAndRestart();
+    runFrames();
+    const auto card = MonthCardUI::instance().shownCards().items().back().second;
+    EXPECT_EQ(card->getProperty(BinderProperty::state).toText(), "normal");
+    EXPECT_EQ(card->getProperty(BinderProperty::value).toText(), "10");
+    EXPECT_THAT(log.warnings, testing::Not(testing::Contains(testing::HasSubstr("during event firing"))));
+    buyCardA();
+    EXPECT_EQ(card->getProperty(BinderProperty::state).toText(), "purchased");
+}
+
 TEST_F(OffersTest, ABoughtCardRunsItsTimerMailsItsRewardsAndReturnsWhenItExpires) {
     const auto card = buyCardA();
     EXPECT_TRUE(SubscriptionController::instance().isActive("passA"));
