@@ -27,14 +27,24 @@ void EnoughWatch::watch(const StackableList& costs, Callback onChange) {
         stacks = std::move(wanted);
         const std::weak_ptr<Target> followed = target;
         for (std::size_t index = 0; index < stacks.size(); ++index) {
-            const auto& [type, id] = stacks[index];
-            *subscriptions += InventoryController::instance().getStackableMap(type)->monitor(
-                id, [followed, index](const std::string&, const StackableItemPtr& owned, const StackableItemPtr&) {
-                    const std::shared_ptr<Target> held = followed.lock();
-                    if (held && ChangeScope::isOpen())
-                        held->stacksChanged.notice();
-                    else if (held)
-                        held->take(index, owned);
+            const std::string& type = stacks[index].first;
+            const std::string& id = stacks[index].second;
+            const auto take = [followed, index, id](const std::string& key, const StackableItemPtr& owned) {
+                const std::shared_ptr<Target> held = followed.lock();
+                if (key != id || !held)
+                    return;
+                if (ChangeScope::isOpen())
+                    held->stacksChanged.notice();
+                else
+                    held->take(index, owned);
+            };
+            // The watch counts from what the player holds now and follows the stacks from here, as a view of them
+            // does: a row made while the inventory announces a change (a relic's, as a summon brings its shards)
+            // misses nothing of it.
+            *subscriptions += InventoryController::instance().getStackableMap(type)->subscribeFollowing(
+                take, [take](const std::string& key, const StackableItemPtr&) { take(key, nullptr); },
+                [take](const std::string& key, const StackableItemPtr& owned, const StackableItemPtr&) {
+                    take(key, owned);
                 });
         }
     }

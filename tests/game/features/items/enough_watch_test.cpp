@@ -1,4 +1,6 @@
+#include "core/events/registration.h"
 #include "core/observable/change_scope.h"
+#include "core/observable/map.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"
@@ -85,6 +87,22 @@ TEST_F(EnoughWatchTest, InsideAnOperationItTellsOnlyWhereTheOperationLeavesThePl
     EXPECT_THAT(told, ElementsAre("turned: short"));
     give({"currency(hardCurrency,1)"}); // with the operation over, at once
     EXPECT_THAT(told, ElementsAre("turned: short", "turned: enough"));
+}
+
+// A row made while the purse announces a change, as a relic's row is made again when a summon brings its shards,
+// counts from what the purse holds then and follows it from there, as a view that follows its source.
+TEST_F(EnoughWatchTest, AWatchMadeWhileThePurseChangesFollowsItFromThen) {
+    give({"currency(softCurrency,50)"});
+    EnoughWatch watch;
+    bool made = false;
+    const Registration making = InventoryController::instance().getStackableMap(ItemTypes::Currency)->onAnyChange([&] {
+        if (!std::exchange(made, true))
+            watch.watch(costs({"currency(softCurrency,100)"}), noting("row"));
+    });
+    give({"currency(softCurrency,10)"});
+    give({"currency(softCurrency,40)"});
+    EXPECT_THAT(told, ElementsAre("row: enough"));
+    EXPECT_THAT(log.warnings, IsEmpty());
 }
 
 } // namespace
