@@ -52,6 +52,9 @@ void GachaDropRateUI::prepare(const std::string& pageId) {
 void GachaDropRateUI::setGachaDropInfo(int level, const GachaInfo& gachaInfo) {
     // The same rows again keep what was made; those still to come come as they would have.
     const bool isMade = gachaInfo.pageId == shownPageId && level == shownLevel;
+    // They open unfolded, as new ones would, whatever rarity the player folded the last time.
+    if (isMade)
+        list.forEach([](const std::shared_ptr<GachaDropRateUI_PoolElement>& pool) { pool->showDetail(true); });
     if ((isMade || makeList(level, gachaInfo)) && !pendingPools.empty())
         scheduleMoreItems(isOpening ? openingDelay : firstPoolDelay);
 }

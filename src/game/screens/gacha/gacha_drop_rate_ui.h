@@ -27,7 +27,8 @@ class GachaDropRateUI_PoolElement;
 /// within a rarity; those further down, which the window shows only once it is scrolled, come a few at a time over the
 /// frames after it, so that a list of a hundred items does not make the frame that opens it a long one. While the
 /// popup's opening clip plays, the whole screen is drawn again each frame; the later items wait for its end, when a
-/// frame draws only what changed. Asked again for the page and level that it shows, it keeps what it has made.
+/// frame draws only what changed. Asked again for the page and level that it shows, it keeps what it has made, with
+/// every rarity unfolded again.
 class GachaDropRateUI final : public AnimatedPopupPanelElement {
 public:
     static GachaDropRateUI& instance();

@@ -402,6 +402,41 @@ TEST_F(GachaScreensTest, RatesMadeAheadGiveWayToTheLevelReachedSinceAndLeaveASho
     EXPECT_EQ(shownRateItems(), 1);
 }
 
+/// The first shown object of that name at or below `object`, or null.
+SceneObject* findShown(SceneObject& object, std::string_view name) {
+    if (!object.activeInHierarchy())
+        return nullptr;
+    if (object.name() == name)
+        return &object;
+    for (SceneObject* child : object.children())
+        if (SceneObject* found = findShown(*child, name))
+            return found;
+    return nullptr;
+}
+
+TEST_F(GachaScreensTest, TheRatesOpenWithEveryRarityUnfoldedThoughOneWasFoldedBefore) {
+    UIRoot::instance().getPanelFuture("UI/GachaDropRateUI", false);
+    runSeconds(0.5);
+    GachaDropRateUI::instance().inquire("open");
+    runSeconds(0.5);
+    const int unfolded = shownRateItems();
+    ASSERT_GT(unfolded, 0);
+
+    SceneObject* heading = findShown(UIRoot::instance().findPanel("UI/GachaDropRateUI")->sceneObject(), "Heading");
+    ASSERT_NE(heading, nullptr);
+    // As its heading's tap does.
+    heading->parent()->getComponent<ZuScope>()->getCallback(BinderProperty::leftClickCallback).dispatch(nullptr, {});
+    runSeconds(0.2);
+    ASSERT_LT(shownRateItems(), unfolded);
+
+    // The page and level are those shown before, so the rows are those made before: unfolded again.
+    GachaDropRateUI::instance().hidePanel();
+    runSeconds(0.5);
+    GachaDropRateUI::instance().inquire("open");
+    runSeconds(0.5);
+    EXPECT_EQ(shownRateItems(), unfolded);
+}
+
 TEST_F(GachaScreensTest, ARollOfTenTellsWhereItLeavesTheShardsOnceAndOpensItsResultInTheFrameAfterTheTap) {
     addStars(0);
     give({"currency(hardCurrency,30)"});
