@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/seq.h"
 #include "core/views/filtered.h"
 #include "core/views/mapped.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/map.h"
 
 namespace ZuEngine {

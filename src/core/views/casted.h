@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/map.h"
 #include "core/observable/map_sequences.h"
 #include "core/throw_error.h"

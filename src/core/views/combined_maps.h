@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/map_sequences.h"
 #include "core/observable/mutable_map.h"
 #include "core/observable/observable_set.h"

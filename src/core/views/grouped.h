@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/mutable_map.h"
 #include "core/observable/referenced_seq.h"
 #include "core/views/filtered.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/mutable_seq.h"
 #include "core/random.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/containers/ordered_map.h"
-#include "core/events/registration.h"
 #include "core/observable/elements.h"
 #include "core/observable/map.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/event_slot.h"
-#include "core/events/registration.h"
 #include "core/observable/mutable_seq.h"
 #include "core/throw_error.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/observable/fwd.h"
 #include "game/features/relics/relic_controller.h"
 #include "ui/core/sequence.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/fwd.h"

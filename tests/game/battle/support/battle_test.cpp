@@ -154,6 +154,18 @@ void BattleTest::runUntilShown(const std::string& popup, double seconds) {
     runUntil([&] { return presenter->hasShown(popup); }, seconds);
 }
 
+bool BattleTest::hasShown(const std::string& popup) const {
+    return presenter->hasShown(popup);
+}
+
+void BattleTest::answerLose(LoseResponse response) {
+    presenter->losePopup.resolve(response);
+}
+
+void BattleTest::answerVictory(bool goOn) {
+    presenter->victoryPopup.resolve(goOn);
+}
+
 void BattleTest::winAtOnce() {
     world().bossCamp()->bosses().at(0)->forceDie();
     runUntilState(WorldStateID::Complete);

@@ -26,6 +26,10 @@ protected:
     void runUntilState(WorldStateID state, double seconds = 60);
     /// Runs until the presenter has shown the popup of that name.
     void runUntilShown(const std::string& popup, double seconds = 60);
+    bool hasShown(const std::string& popup) const;
+    /// Answer the defeat's and the side dungeon victory's questions on show, as the player would.
+    void answerLose(LoseResponse response);
+    void answerVictory(bool goOn);
     /// Fells the boss of a stage whose boss fight has begun, and runs until the world completes.
     void winAtOnce();
     /// Before the stage starts.

@@ -5,7 +5,6 @@
 #include "framework/support/tables.h"
 #include "framework/tables/records/mission_info.h"
 #include "game/battle/support/battle_test.h"
-#include "game/battle/support/recording_presenter.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/info/dungeon_reward_multiplier_info.h"
 #include "game/info/enemy_info.h"
@@ -36,7 +35,7 @@ protected:
     void winAndLeave() {
         winAtOnce();
         runUntilShown("victory");
-        presenter->victoryPopup.resolve(false);
+        answerVictory(false);
     }
 };
 
@@ -49,12 +48,12 @@ TEST_F(SideDungeonTest, AWinPaysAndLeadsOnAndADefeatLeadsBackToTheMainStage) {
     EXPECT_EQ(owned("knight", ItemTypes::CharacterShard), shardsBefore + 6);
     EXPECT_EQ(SideDungeonLevels::getHighestUnlockedStage("meadow")->missionId, "second");
 
-    presenter->victoryPopup.resolve(true);
+    answerVictory(true);
     runUntilState(WorldStateID::FightBoss);
     EXPECT_TRUE(world().currentStage().isSideDungeon);
     world().tryGoToState(WorldStateID::Complete, CompleteStatus::BossTimeout);
     runUntilShown("lose");
-    presenter->losePopup.resolve(LoseResponse::RetryStage);
+    answerLose(LoseResponse::RetryStage);
     runUntilState(WorldStateID::Battle);
     EXPECT_FALSE(world().currentStage().isSideDungeon);
     EXPECT_EQ(world().currentStage().stage, 2);
@@ -62,7 +61,7 @@ TEST_F(SideDungeonTest, AWinPaysAndLeadsOnAndADefeatLeadsBackToTheMainStage) {
 
 TEST_F(SideDungeonTest, LeavingTheVictoryChangesTheScreensAtOnceAndTheBattleInTheNextFrame) {
     winAndLeave();
-    EXPECT_TRUE(presenter->hasShown("detail"));
+    EXPECT_TRUE(hasShown("detail"));
     EXPECT_TRUE(world().currentStage().isSideDungeon); // still the dungeon's, until the frame after
     runUntilState(WorldStateID::Battle);
     EXPECT_FALSE(world().currentStage().isSideDungeon);
@@ -82,7 +81,7 @@ TEST_F(SideDungeonTest, AWinThatCannotBePaidForIsNoVictory) {
     winAtOnce();
     InventoryController::instance().setStackableItemAmount(ItemTypes::Currency, "hardCurrency", 1);
     runUntilShown("detail");
-    EXPECT_FALSE(presenter->hasShown("victory"));
+    EXPECT_FALSE(hasShown("victory"));
     log.clear();
 }
 
