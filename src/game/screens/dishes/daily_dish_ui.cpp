@@ -85,7 +85,6 @@ void DailyDishUI::togglerSelect(const std::string& dishName) {
 }
 
 void DailyDishUI::setDish(const DailyDishRecord& record) {
-    reg = {};
     const DailyDishInfo& info = record.info();
     languageReg = localizeWith([this, &info] {
         setProperty(displayNameLabel, info.texts->displayName.toStringOrEmpty());
@@ -97,6 +96,11 @@ void DailyDishUI::setDish(const DailyDishRecord& record) {
     notification.setNotificationPath(NotificationPath::getDailyDishNotificationPath(record.dishId));
     costList.setItems(GameItemFactory::decodeList(info.costs));
     _setDish(record);
+    // The followers of the shown dish read it afresh and outlive its changes: made again from one of them, they
+    // would subscribe while the kitchen announces it.
+    if (reg && followedDish == record.dishId)
+        return;
+    followedDish = record.dishId;
     reg = DailyDishController::instance().dailyDishMap()->monitorNewValue(
         record.dishId, [this](const DailyDishRecord& next) { setDish(next); });
     // What a tap serves follows the purse, which the battle fills while the kitchen is open.

@@ -69,6 +69,7 @@ private:
     ButtonElement& monthCardButton = advertisementButton.add<ButtonElement>("monthCardButton");
     NotificationElement& notification = advertisementButton.add<NotificationElement>("notification");
     Registration reg;
+    std::string followedDish; ///< the dish that `reg` and `purseReg` follow
     Registration purseReg;
     Registration togglerReg;
     Registration languageReg;

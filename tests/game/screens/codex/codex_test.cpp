@@ -168,6 +168,8 @@ TEST_F(CodexScreenTest, AServedDishThatRunsOutIsReadyAgainAndStaysPicked) {
     EXPECT_EQ(kitchen.selected()->currentState(), ActiveInactiveState::inactive);
     EXPECT_EQ(text(kitchen, "timer", "enable"), "False");
     EXPECT_EQ(kitchen.buttonState(), AdvertisementState::skip) << "the gems left pay for another round";
+    EXPECT_THAT(log.warnings, testing::IsEmpty())
+        << "it follows the picked dish, and does not subscribe anew as it changes";
 }
 
 /// A dish that is free and one that the player cannot pay for, whose only video may not be shown.
