@@ -85,17 +85,23 @@ void listCut(benchmark::State& state) {
 }
 BENCHMARK(listCut)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-/// The triangles of each batch of a frame of the scrolling list, cut around its covers, that reach into a strip of 120
-/// rows across the list, as a device that draws only what changed looks for them (`DrawList::trianglesWithin`): the
-/// time reported is one frame's. "walked", the anchor, in microseconds: bounding each triangle of the same batches in
-/// turn for the same.
-void stripTriangles(benchmark::State& state) {
+/// A second of frames of the scrolling list, each cut around its covers as a device is given it.
+std::vector<DrawList> cutFrames() {
     const ScrollingList scene;
     std::vector<DrawList> lists(60);
     for (std::size_t frame = 0; frame < lists.size(); ++frame) {
         scene.draw(lists[frame], int(frame));
         benchmark::DoNotOptimize(lists[frame].batches().data());
     }
+    return lists;
+}
+
+/// The triangles of each batch of a frame of the scrolling list, cut around its covers, that reach into a strip of 120
+/// rows across the list, as a device that draws only what changed looks for them (`DrawList::trianglesWithin`): the
+/// time reported is one frame's. "walked", the anchor, in microseconds: bounding each triangle of the same batches in
+/// turn for the same.
+void stripTriangles(benchmark::State& state) {
+    const std::vector<DrawList> lists = cutFrames();
     const PixelRect strip{0, 500, screenWidth, 120};
     std::vector<int> found;
     std::size_t frame = 0;
@@ -137,12 +143,7 @@ BENCHMARK(stripTriangles)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 /// device that draws the batches whole bounds them (`DrawList::boundsWithin`): the time reported is one frame's.
 /// "walked", the anchor, in microseconds: bounding every vertex of the same batches for the same.
 void batchBounds(benchmark::State& state) {
-    const ScrollingList scene;
-    std::vector<DrawList> lists(60);
-    for (std::size_t frame = 0; frame < lists.size(); ++frame) {
-        scene.draw(lists[frame], int(frame));
-        benchmark::DoNotOptimize(lists[frame].batches().data());
-    }
+    const std::vector<DrawList> lists = cutFrames();
     std::size_t frame = 0;
     for (auto _ : state) {
         const DrawList& list = lists[frame++ % lists.size()];
