@@ -3,7 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace Engine {
 namespace {
@@ -83,17 +85,23 @@ void listCut(benchmark::State& state) {
 }
 BENCHMARK(listCut)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-/// The triangles of each batch of a frame of the scrolling list, cut around its covers, that reach into a strip of 120
-/// rows across the list, as a device that draws only what changed looks for them (`DrawList::trianglesWithin`): the
-/// time reported is one frame's. "walked", the anchor, in microseconds: bounding each triangle of the same batches in
-/// turn for the same.
-void stripTriangles(benchmark::State& state) {
+/// A second of frames of the scrolling list, each cut around its covers as a device is given it.
+std::vector<DrawList> cutFrames() {
     const ScrollingList scene;
     std::vector<DrawList> lists(60);
     for (std::size_t frame = 0; frame < lists.size(); ++frame) {
         scene.draw(lists[frame], int(frame));
         benchmark::DoNotOptimize(lists[frame].batches().data());
     }
+    return lists;
+}
+
+/// The triangles of each batch of a frame of the scrolling list, cut around its covers, that reach into a strip of 120
+/// rows across the list, as a device that draws only what changed looks for them (`DrawList::trianglesWithin`): the
+/// time reported is one frame's. "walked", the anchor, in microseconds: bounding each triangle of the same batches in
+/// turn for the same.
+void stripTriangles(benchmark::State& state) {
+    const std::vector<DrawList> lists = cutFrames();
     const PixelRect strip{0, 500, screenWidth, 120};
     std::vector<int> found;
     std::size_t frame = 0;
@@ -130,6 +138,38 @@ void stripTriangles(benchmark::State& state) {
     state.counters["walked"] = frame > 0 ? walked / double(frame) : 0;
 }
 BENCHMARK(stripTriangles)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+/// The pixels that each batch of a frame of the scrolling list, cut around its covers, may fill within its clip, as a
+/// device that draws the batches whole bounds them (`DrawList::boundsWithin`): the time reported is one frame's.
+/// "walked", the anchor, in microseconds: bounding every vertex of the same batches for the same.
+void batchBounds(benchmark::State& state) {
+    const std::vector<DrawList> lists = cutFrames();
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        const DrawList& list = lists[frame++ % lists.size()];
+        for (const DrawBatch& batch : list.batches())
+            benchmark::DoNotOptimize(list.boundsWithin(batch, batch.clip));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < frame; ++i) {
+        const DrawList& list = lists[i % lists.size()];
+        for (const DrawBatch& batch : list.batches()) {
+            DrawVertex low{.x = std::numeric_limits<float>::max(), .y = std::numeric_limits<float>::max()};
+            DrawVertex high{.x = std::numeric_limits<float>::lowest(), .y = std::numeric_limits<float>::lowest()};
+            for (const DrawVertex& vertex :
+                 list.vertices().subspan(std::size_t(batch.firstVertex), std::size_t(batch.vertexCount))) {
+                low.x = std::min(low.x, vertex.x);
+                low.y = std::min(low.y, vertex.y);
+                high.x = std::max(high.x, vertex.x);
+                high.y = std::max(high.y, vertex.y);
+            }
+            benchmark::DoNotOptimize(intersection(pixelsAround(low, high, high), batch.clip));
+        }
+    }
+    const double walked = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    state.counters["walked"] = frame > 0 ? walked / double(frame) : 0;
+}
+BENCHMARK(batchBounds)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace Engine

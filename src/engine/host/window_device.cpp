@@ -351,7 +351,7 @@ public:
                 return run != runs.end() && run->firstIndex < end;
             };
             if (!nextWorthIt()) {
-                place(list, batch, texture, within, region, batch.isOpaque, isPixelForPixel(list, batch), true);
+                place(list, batch, texture, within, region, batch.isOpaque, isPixelForPixel(list, batch));
                 continue;
             }
             for (int at = batch.firstIndex; at < end;) {
@@ -362,8 +362,7 @@ public:
                     piece.firstIndex = from;
                     piece.indexCount = to - from;
                     piece.isOpaque = isOpaque;
-                    place(list, piece, texture, within, region, isOpaque, isUniform || isPixelForPixel(list, piece),
-                          false);
+                    place(list, piece, texture, within, region, isOpaque, isUniform || isPixelForPixel(list, piece));
                 };
                 if (plainEnd > at)
                     add(at, plainEnd, false, batch.isOpaque);
@@ -419,15 +418,14 @@ public:
     }
 
     /// Adds a batch, or a piece of one, to the draws: to an earlier one that it can share (see `drawBatches`), or as
-    /// one of its own. `isOnly` where it is the whole of its batch, whose vertices are all its own.
+    /// one of its own.
     void place(const DrawList& list, const DrawBatch& batch, SDL_Texture* texture, PixelRect within,
-               std::optional<PixelRect> region, bool isOpaque, bool isNearest, bool isOnly) {
+               std::optional<PixelRect> region, bool isOpaque, bool isNearest) {
         // Where a change covers a strip of the window, most triangles of a batch lie outside it: they would all be
         // clipped away, though the driver would still take each of their corners through its stages.
         const bool isWhole = !region;
-        const PixelRect bounds = !isWhole ? list.trianglesWithin(batch, within, batchIndices)
-                                 : isOnly ? boundsWithin(list, batch, within)
-                                          : cornersWithin(list, batch, within);
+        const PixelRect bounds =
+            !isWhole ? list.trianglesWithin(batch, within, batchIndices) : list.boundsWithin(batch, within);
         if (bounds.isEmpty())
             return;
         isNearest = isNearest && choosesFiltering && texture;
@@ -478,39 +476,6 @@ public:
                 return true;
         }
         return false;
-    }
-
-    /// Of a batch drawn whole, the pixels that it may fill within `area`: around the corners of its triangles.
-    static PixelRect cornersWithin(const DrawList& list, const DrawBatch& batch, PixelRect area) {
-        if (batch.indexCount < 3)
-            return {};
-        const std::span<const DrawVertex> vertices = list.vertices().subspan(std::size_t(batch.firstVertex));
-        DrawVertex low{.x = std::numeric_limits<float>::max(), .y = std::numeric_limits<float>::max()};
-        DrawVertex high{.x = std::numeric_limits<float>::lowest(), .y = std::numeric_limits<float>::lowest()};
-        for (const int index : list.indices().subspan(std::size_t(batch.firstIndex), std::size_t(batch.indexCount))) {
-            const DrawVertex& vertex = vertices[std::size_t(index)];
-            low.x = std::min(low.x, vertex.x);
-            low.y = std::min(low.y, vertex.y);
-            high.x = std::max(high.x, vertex.x);
-            high.y = std::max(high.y, vertex.y);
-        }
-        return intersection(pixelsAround(low, high, high), area);
-    }
-
-    /// Of a batch drawn whole, the pixels that it may fill within `area`: around all of its vertices.
-    static PixelRect boundsWithin(const DrawList& list, const DrawBatch& batch, PixelRect area) {
-        if (batch.vertexCount <= 0 || batch.indexCount < 3)
-            return {};
-        DrawVertex low{.x = std::numeric_limits<float>::max(), .y = std::numeric_limits<float>::max()};
-        DrawVertex high{.x = std::numeric_limits<float>::lowest(), .y = std::numeric_limits<float>::lowest()};
-        for (const DrawVertex& vertex :
-             list.vertices().subspan(std::size_t(batch.firstVertex), std::size_t(batch.vertexCount))) {
-            low.x = std::min(low.x, vertex.x);
-            low.y = std::min(low.y, vertex.y);
-            high.x = std::max(high.x, vertex.x);
-            high.y = std::max(high.y, vertex.y);
-        }
-        return intersection(pixelsAround(low, high, high), area);
     }
 
     static bool overlaps(const PixelRect& a, const PixelRect& b) { return !intersection(a, b).isEmpty(); }

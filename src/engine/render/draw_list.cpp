@@ -767,9 +767,7 @@ std::span<const DrawList::Stretch> DrawList::stretches() const {
 PixelRect DrawList::trianglesWithin(const DrawBatch& batch, PixelRect area, std::vector<int>& into) const {
     into.clear();
     const std::span<const int> shown = indices();
-    const std::span<const Stretch> all = stretches();
     const DrawVertex* const vertices = vertices_.data() + batch.firstVertex;
-    const int end = batch.firstIndex + batch.indexCount;
     PixelRect bounds;
     const auto take = [&](int from, int to) {
         for (int i = from; i < to; ++i)
@@ -789,22 +787,50 @@ PixelRect DrawList::trianglesWithin(const DrawBatch& batch, PixelRect area, std:
     };
     // A stretch whose pixels lie elsewhere is passed over, and one that lies within the area is taken whole: its
     // triangles fill none but its pixels. Only those that reach across the area's edge are gone through.
-    int at = batch.firstIndex;
-    for (auto stretch = std::ranges::partition_point(all, [&](const Stretch& each) { return each.endIndex <= at; });
-         at < end && stretch != all.end() && stretch->firstIndex < end; ++stretch) {
-        const int from = std::max(stretch->firstIndex, at);
-        const int to = std::min(stretch->endIndex, end);
-        walk(at, from);
-        if (const PixelRect pixels = intersection(stretch->pixels, area); pixels == stretch->pixels) {
-            bounds = boundsOf(bounds, pixels);
+    forStretches(batch, [&](int from, int to, const PixelRect* pixels) {
+        if (!pixels)
+            return walk(from, to);
+        if (const PixelRect within = intersection(*pixels, area); within == *pixels) {
+            bounds = boundsOf(bounds, within);
             take(from, to);
-        } else if (!pixels.isEmpty()) {
+        } else if (!within.isEmpty()) {
             walk(from, to);
         }
-        at = to;
-    }
-    walk(at, end);
+    });
     return bounds;
+}
+
+PixelRect DrawList::boundsWithin(const DrawBatch& batch, PixelRect area) const {
+    const std::span<const int> shown = indices();
+    const DrawVertex* const vertices = vertices_.data() + batch.firstVertex;
+    PixelRect bounds;
+    forStretches(batch, [&](int from, int to, const PixelRect* pixels) {
+        if (pixels)
+            bounds = boundsOf(bounds, intersection(*pixels, area));
+        for (int i = from; !pixels && i + 2 < to; i += 3)
+            bounds = boundsOf(
+                bounds, intersection(pixelsAround(vertices[shown[std::size_t(i)]], vertices[shown[std::size_t(i) + 1]],
+                                                  vertices[shown[std::size_t(i) + 2]]),
+                                     area));
+    });
+    return bounds;
+}
+
+template <typename Each>
+void DrawList::forStretches(const DrawBatch& batch, const Each& each) const {
+    const std::span<const Stretch> all = stretches();
+    const int end = batch.firstIndex + batch.indexCount;
+    int at = batch.firstIndex;
+    for (auto stretch = std::ranges::partition_point(all, [&](const Stretch& one) { return one.endIndex <= at; });
+         at < end && stretch != all.end() && stretch->firstIndex < end; ++stretch) {
+        const int from = std::max(stretch->firstIndex, at);
+        if (from > at)
+            each(at, from, nullptr);
+        at = std::min(stretch->endIndex, end);
+        each(from, at, &stretch->pixels);
+    }
+    if (at < end)
+        each(at, end, nullptr);
 }
 
 std::span<const DrawBatch> DrawList::batches() const {

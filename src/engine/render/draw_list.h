@@ -188,6 +188,8 @@ public:
     /// `area`, and gives the pixels that they may fill there. Those of a stretch that lies wholly within it are all put
     /// in.
     PixelRect trianglesWithin(const DrawBatch& batch, PixelRect area, std::vector<int>& into) const;
+    /// The pixels that the triangles of a batch may fill within `area`: around the stretches that it holds.
+    PixelRect boundsWithin(const DrawBatch& batch, PixelRect area) const;
 
 private:
     struct Shape;
@@ -276,6 +278,10 @@ private:
     /// Adds the parts of `from` between two indices, copied to `to` on.
     static void noteStretchesCopied(std::vector<Stretch>& stretches, std::span<const Stretch> from, int firstIndex,
                                     int endIndex, int to);
+    /// Calls `each(from, to, pixels)` for the parts of a batch's indices, in order: those of each stretch with its
+    /// pixels, and any that lie in none with null.
+    template <typename Each>
+    void forStretches(const DrawBatch& batch, const Each& each) const;
     /// Adds a run, joined to the last where it follows it.
     static void noteUniform(std::vector<UniformRun>& runs, const UniformRun& run);
     /// Adds the parts of `from` between two indices, copied to `to` on.

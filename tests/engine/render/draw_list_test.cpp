@@ -568,6 +568,10 @@ TEST(DrawList, FindsTheTrianglesOverSomePixelsByTheBoundsOfWhatEachDrawingDrew) 
                     for (std::size_t at = 0; at < into.size(); at += 3)
                         found.push_back(cornersOf(*list, into, at));
                     EXPECT_EQ(found, walked) << isCovered << " " << area.x << "," << area.y;
+                    // What a batch drawn whole may fill there holds what its triangles reach, as the stretches tell.
+                    const PixelRect whole = list->boundsWithin(batch, within);
+                    EXPECT_TRUE(reached.isEmpty() || boundsOf(whole, reached) == whole);
+                    EXPECT_TRUE(whole.isEmpty() || intersection(whole, within) == whole);
                     EXPECT_EQ(boundsOf(bounds, reached), bounds);
                     EXPECT_TRUE(bounds.isEmpty() || intersection(bounds, within) == bounds);
                 }
