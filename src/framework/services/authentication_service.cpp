@@ -35,8 +35,7 @@ std::unique_ptr<IAuthenticationService> IAuthenticationService::createDefault() 
     return std::make_unique<AuthenticationService>();
 }
 
-AuthenticationService::AuthenticationService(PlatformAuthorization platformAuthorization,
-                                             SessionRefused sessionRefused)
+AuthenticationService::AuthenticationService(PlatformAuthorization platformAuthorization, SessionRefused sessionRefused)
     : platformAuthorization(std::move(platformAuthorization)), sessionRefused(std::move(sessionRefused)) {
     if (!this->platformAuthorization)
         this->platformAuthorization = [](const std::string&) { return DeploymentStage::settings().publicClientToken; };
