@@ -129,8 +129,8 @@ void connectErrorDialog() {
 void connectBackEnd(const ClientSettings& settings) {
     if ((static_cast<int>(settings.userDataLocation) & static_cast<int>(UserDataLocation::Server)) == 0)
         return; // the offline game asks no back end for anything
-    ServiceManager::registerService<IAuthenticationService>(
-        std::make_unique<AuthenticationService>(&Platform::BackEndSession::authorization));
+    ServiceManager::registerService<IAuthenticationService>(std::make_unique<AuthenticationService>(
+        &Platform::BackEndSession::authorization, &Platform::BackEndSession::forget));
     ServiceManager::registerService<IFeatureRecordService>(std::make_unique<SystemService>());
 }
 

@@ -170,6 +170,26 @@ TEST_F(BackEndLoginTest, ASessionThatExpiresDuringPlayIsRenewedByTheSoftRestartO
     EXPECT_TRUE(renewed.isSuccess());
 }
 
+TEST_F(BackEndLoginTest, ASessionThatTheServerNoLongerTakesIsLeftBehindByTheReloadOnOffer) {
+    ServerProcess backEnd;
+    launchAndReachHome(backEnd.url());
+    const std::string player1 = userId();
+    Shortcuts::give("currency(softCurrency,123456)");
+    // As a data folder restored from a copy holds a session that a later login has ended.
+    Kelvo::Platform::BackEndSession::keep(player1, "not-the-servers");
+    game.stop();
+
+    game.toleratedError = "ZuGameEngine::ZuServerException: responseCode: 401"; // the refusal that the dialog tells
+    game.start();
+    ASSERT_EQ(dialogButtons(), Buttons{"softRestartButton"});
+    player.tap(player.reach("ErrorConfirmationUI/softRestartButton"));
+    Shortcuts::reachHome(game, player);
+    EXPECT_NE(userId(), player1) << "the back end knows the machine anew";
+    EXPECT_FALSE(keptSession().empty());
+    EXPECT_TRUE(Shortcuts::has("currency(softCurrency,123456)")) << "the player's progress stays";
+    game.stop();
+}
+
 TEST_F(BackEndLoginTest, TheDevelopmentServersRefusalsEndInTheDialogsOfTheirKinds) {
     struct Case {
         const char* name;

@@ -32,8 +32,12 @@ struct IAuthenticationService : IService {
 class AuthenticationService final : public IAuthenticationService {
 public:
     using PlatformAuthorization = std::function<std::string(const std::string& userId)>;
+    /// Told of a user whose login the back end refused as unauthorized: the session that it sent will never be
+    /// taken again.
+    using SessionRefused = std::function<void(const std::string& userId)>;
 
-    explicit AuthenticationService(PlatformAuthorization platformAuthorization = {});
+    explicit AuthenticationService(PlatformAuthorization platformAuthorization = {},
+                                   SessionRefused sessionRefused = {});
 
     Future<AuthenticationResultData> androidNewUserAuth() override;
     Future<AuthenticationResultData> androidUserAuth(const std::string& userId) override;
@@ -46,6 +50,7 @@ private:
                                                   const Json& payload);
 
     PlatformAuthorization platformAuthorization;
+    SessionRefused sessionRefused;
 };
 
 } // namespace ZuGameEngine

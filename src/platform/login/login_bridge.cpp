@@ -53,6 +53,11 @@ void BackEndSession::keep(const std::string& userId, const std::string& sessionT
     store.save();
 }
 
+void BackEndSession::forget(const std::string& userId) {
+    if (!keptSession(userId).empty())
+        keep(userId, {});
+}
+
 std::string BackEndSession::authorization(const std::string& userId) {
     const std::string session = keptSession(userId);
     if (session.empty())

@@ -54,6 +54,8 @@ namespace BackEndSession {
 /// Empty when none is kept for that player.
 std::string keptSession(const std::string& userId);
 void keep(const std::string& userId, const std::string& sessionToken);
+/// The back end refused that player's session: the next login starts a player anew, the save staying as it is.
+void forget(const std::string& userId);
 /// What a login sends as its "Authorization": the player's kept session, or the public client token for a new
 /// player.
 std::string authorization(const std::string& userId);
