@@ -33,6 +33,18 @@ bool isWhereItWas(const DrawList& list, DrawList::Mark from, DrawList::Mark to) 
     });
 }
 
+/// `isWhereItWas` for a kept drawing, which walks its sprites only when some cache has moved rasters since they were
+/// last found where they were: a still screen asks every frame.
+bool isStillWhereItWas(const DrawList& list, DrawList::Mark from, DrawList::Mark to, std::uint64_t& placesSeen) {
+    const std::uint64_t now = SpriteCache::anyPlacesVersion();
+    if (placesSeen == now)
+        return true;
+    if (!isWhereItWas(list, from, to))
+        return false;
+    placesSeen = now;
+    return true;
+}
+
 /// How often the rasters of kept drawings are counted as drawn, in frames begun: a cache drops only what has not been
 /// drawn for 120 of its own frames at least, each frame begun, held or not, begins one of those at most, and a screen
 /// is held for 30 frames at most.
@@ -413,12 +425,12 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
     const Vec2i size(width, height);
     bool asBefore = target.size == size && std::ranges::equal(target.drawn, shown, {}, &Drawn::view);
     for (std::size_t i = 0; asBefore && i < target.drawn.size(); ++i) {
-        const Drawn& drawn = target.drawn[i];
+        Drawn& drawn = target.drawn[i];
         // A cover drawn ahead in this frame is as before by now, but what it drew is yet to be taken.
         asBefore = i < hiddenCount
                        ? drawn.isHidden
                        : !drawn.isHidden && drawn.whole && drawn.view != draft.view && drawn.view->drawsAsBefore() &&
-                             isWhereItWas(target.lists[target.current], drawn.from, drawn.to);
+                             isStillWhereItWas(target.lists[target.current], drawn.from, drawn.to, drawn.placesSeen);
     }
     // Only a texture that holds this device's last drawing of the same views can show it for a frame more.
     bool isLate = mayDrawAhead && texture && device && target.filledBy == device && device->holds(*texture) &&

@@ -255,6 +255,8 @@ private:
         DrawList::Mark from, to;
         bool whole = false;    ///< every sprite at the size it wanted
         bool isHidden = false; ///< left undrawn under a cover of the whole target
+        /// `SpriteCache::anyPlacesVersion` when its sprites were last found where they were taken from.
+        std::uint64_t placesSeen = 0;
     };
     /// The screen's cover, drawn in this frame before anything else.
     struct Draft {

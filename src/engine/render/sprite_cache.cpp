@@ -1096,7 +1096,7 @@ bool SpriteCache::dropUnused(int frames) {
         dropped += std::erase_if(sizes, [&](const Raster& raster) { return frame - raster.lastUsed > frames; });
     std::erase_if(rasters, [](const auto& entry) { return entry.second.empty(); });
     if (dropped > 0)
-        ++placesVersion_;
+        placesChanged();
     return dropped > 0;
 }
 
@@ -1528,7 +1528,7 @@ bool SpriteCache::moveInTime(bool atOnce) {
         hasMovedAny = true;
     }
     if (hasMovedAny)
-        ++placesVersion_;
+        placesChanged();
     return toMove.empty();
 }
 
@@ -1594,7 +1594,7 @@ bool SpriteCache::makeAgainWhatWasLost() {
         return false;
     // Their rasters go, to be made again when they are next drawn, rather than show what the page holds now.
     LogUtil::logWarning("A sprite page lost its pixels; the pictures on it are made again.");
-    ++placesVersion_;
+    placesChanged();
     for (auto& [key, sizes] : rasters)
         std::erase_if(sizes, [&](const Raster& raster) { return isShared(raster.area) && isLost(raster.texture); });
     std::erase_if(rasters, [](const auto& entry) { return entry.second.empty(); });
@@ -1671,7 +1671,7 @@ void SpriteCache::continueRepacking() {
             raster->texture = std::move(texture);
             raster->area = area;
             mapUvs(*raster);
-            ++placesVersion_;
+            placesChanged();
             timeSpent += bringingAcrossTime(pixelCount);
         }
         timeSpent += std::chrono::steady_clock::now() - start;

@@ -3,6 +3,7 @@
 #include "engine/render/sprite.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <limits>
@@ -98,6 +99,9 @@ public:
     /// Changes whenever a raster that was answered before may be found elsewhere now, or not at all: when rasters move
     /// to other pages or other places on their page, or are dropped. A drawing is as good as new while it stays.
     std::uint64_t placesVersion() const { return placesVersion_; }
+    /// Changes whenever the `placesVersion` of any cache does: a drawing that was where it was when this last read the
+    /// same is there still, whatever caches it took from.
+    static std::uint64_t anyPlacesVersion() { return anyPlacesVersion_.load(std::memory_order_relaxed); }
     /// How many answers of `findInTime` in this frame stood in for a size still to come, or were null: a drawing that
     /// has them is not to be kept.
     int standInsThisFrame() const { return standIns; }
@@ -420,6 +424,12 @@ private:
     bool keepingFound = false;
     Use lastFound_;
     std::uint64_t placesVersion_ = 0;
+    static inline std::atomic<std::uint64_t> anyPlacesVersion_{0};
+    /// Every place where the rasters move or go: this cache's version and the one of all caches.
+    void placesChanged() {
+        ++placesVersion_;
+        anyPlacesVersion_.fetch_add(1, std::memory_order_relaxed);
+    }
 };
 
 } // namespace Engine
