@@ -33,6 +33,19 @@ protected:
     static int goldOf(const LocalUserDataPtr& document) { return document->data().at("purse").getInt("gold"); }
     static int savedGold(const std::string& path = saveFile()) { return goldOf(SaveFiles::load({path})); }
     void setGold(int gold) { userData().setLocalSingletonRecord("purse", Json::object({{"gold", gold}})); }
+    /// Runs `work` with a copy of the save's folder taken before each of its steps on the disk, into `remains` as
+    /// "0", "1" and on, as a stop there would leave it; answers how many steps there were.
+    template <class Work>
+    static int copyBeforeEachStep(const TemporaryFolder& remains, Work&& work) {
+        const std::string folder = Paths::directory(saveFile());
+        int steps = 0;
+        const Files::FaultInjector witness([&](Files::Step, const std::string&) {
+            std::filesystem::copy(folder, remains / std::to_string(steps++));
+            return 0;
+        });
+        work();
+        return steps;
+    }
 
     LocalUserDataController& store = LocalUserDataController::instance();
     const std::string backup = saveFile() + ".backup";
@@ -90,15 +103,7 @@ TEST_F(SaveFile, DyingAtAnyStepLeavesTheOldOrTheNewDocument) {
     logIn(oneGold);
     setGold(2);
     const TemporaryFolder remains;
-    const std::string folder = Paths::directory(saveFile());
-    int steps = 0;
-    {
-        const Files::FaultInjector witness([&](Files::Step, const std::string&) {
-            std::filesystem::copy(folder, remains / std::to_string(steps++));
-            return 0;
-        });
-        save();
-    }
+    const int steps = copyBeforeEachStep(remains, [&] { save(); });
     ASSERT_GE(steps, 10);
     for (int step = 0; step < steps; ++step)
         EXPECT_THAT(savedGold(remains / (std::to_string(step) + "/sac.ii")), AnyOf(1, 2)) << step;
@@ -109,15 +114,7 @@ TEST_F(SaveFile, DyingAtAnyStepOfARecoveryFromTheBackupLeavesTheSaveItsFile) {
     putInverted(saveFile(), "{\"purse\":{\"go");
     putInverted(backup, oneGold);
     const TemporaryFolder remains;
-    const std::string folder = Paths::directory(saveFile());
-    int steps = 0;
-    {
-        const Files::FaultInjector witness([&](Files::Step, const std::string&) {
-            std::filesystem::copy(folder, remains / std::to_string(steps++));
-            return 0;
-        });
-        EXPECT_EQ(goldOf(await(store.loadLocalUserData())), 1);
-    }
+    const int steps = copyBeforeEachStep(remains, [&] { EXPECT_EQ(goldOf(await(store.loadLocalUserData())), 1); });
     ASSERT_GE(steps, 2);
     for (int step = 0; step < steps; ++step) {
         const std::string file = remains / (std::to_string(step) + "/sac.ii");
