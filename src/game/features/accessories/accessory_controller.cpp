@@ -147,6 +147,18 @@ SeqPtr<GlobalModifierPtr> AccessoryController::getCharacterAccessoryModifiers(co
     return modifiersOf(characterId);
 }
 
+std::vector<GlobalModifierPtr> AccessoryController::getCharacterAccessoryModifiers(const std::string& characterId,
+                                                                                   int starLevel) const {
+    std::vector<GlobalModifierPtr> worn;
+    for (const auto& [type, accessory] : getCharacterAccessoryTypeGroup(characterId)) {
+        if (accessory->accessoryInfo().unlockStarLevel > starLevel)
+            continue;
+        if (const auto found = modifierOfAccessory.find(accessory->templateId()); found != modifierOfAccessory.end())
+            worn.push_back(found->second);
+    }
+    return worn;
+}
+
 void AccessoryController::addAccessory(const AccessoryItemPtr& accessory) {
     accessorySet->add(accessory);
 }

@@ -10,6 +10,7 @@
 #include "game/stats/global_modifier.h"
 
 #include <map>
+#include <vector>
 
 namespace Kelvo::Marchfall {
 
@@ -39,6 +40,10 @@ public:
     bool isCharacterOwnAnyAccessory(const std::string& characterId) const;
     /// Live. A bonus is expired before it is replaced or removed.
     SeqPtr<Dungeon::GlobalModifierPtr> getCharacterAccessoryModifiers(const std::string& characterId);
+    /// The bonuses of the hero's accessories that a star level has unlocked, as they are now: a record of the hero
+    /// from before an advance has none of the accessories that the advance brought.
+    std::vector<Dungeon::GlobalModifierPtr> getCharacterAccessoryModifiers(const std::string& characterId,
+                                                                           int starLevel) const;
 
     /// One slot of a hero's accessories for each row of the table: the accessory of that type that the hero owns, or
     /// none while the row is locked.

@@ -31,9 +31,11 @@ const Row& required(const Row* row, const CharacterInfo& info, const char* kind,
     return *row;
 }
 
+/// Only the accessories that `star` unlocks count: an advance adds the next one before its result compares the hero's
+/// stats with those of the record from before it.
 UnitStatTemplate statsWithAccessories(const CharacterInfo& info, int level, int star) {
-    const auto modifiers = AccessoryController::instance().getCharacterAccessoryModifiers(info.characterId);
-    return modifiers->empty() ? getBaseStat(info, level, star) : getBaseStat(info, level, star, modifiers->toVector());
+    const auto modifiers = AccessoryController::instance().getCharacterAccessoryModifiers(info.characterId, star);
+    return modifiers.empty() ? getBaseStat(info, level, star) : getBaseStat(info, level, star, modifiers);
 }
 
 template <class T>

@@ -138,10 +138,15 @@ TEST_F(Heroes, AStarUnlocksOneAccessoryOfATypeWhoseBonusCountsOnce) {
     auto& accessories = AccessoryController::instance();
     give({"characterShard(knight,10)", "currency(hardCurrency,50)"});
     EXPECT_EQ(CharacterHelper::calculateCombatPower(*knight(), true), 200 + 400 + 10);
+    const CharacterItemPtr oneStar = knight();
+    EXPECT_EQ(CharacterHelper::createUnitStatTemplate(*oneStar).health, 1000);
 
     gallery().advanceCharacterStar("knight");
     EXPECT_THAT(accessories.accessoryMap()->keyList(), testing::ElementsAre("knight-ring"));
     EXPECT_EQ(CharacterHelper::createUnitStatTemplate(*knight()).health, 1250);
+    // The record from before the advance, which the advance's result shows beside the new one, lacks the ring that
+    // came with the second star.
+    EXPECT_EQ(CharacterHelper::createUnitStatTemplate(*oneStar).health, 1000);
     EXPECT_EQ(refusalOf(accessories.upgradeAccessoryLevel("knight-ring")), "");
     EXPECT_EQ(refusalOf(accessories.upgradeAccessoryLevel("knight-ring")), "ACCESSORY_CANNOT_UPGRADE");
 
