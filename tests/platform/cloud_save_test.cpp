@@ -306,6 +306,31 @@ TEST_F(CloudSaveTest, ADocumentHeldButNeverWrittenIsComparedWithTheCloudCopy) {
     }
 }
 
+// At a start the cloud sync comes before the back end's login has set the clock, and the device's clock may be far off:
+// the copy that it uploads keeps the time of its last save, so that the saves after the login are not older than the
+// cloud's copy, which would offer the player the choice at every start.
+TEST_F(CloudSaveTest, ACopyUploadedBeforeTheClockIsSetKeepsTheTimeOfItsLastSave) {
+    constexpr std::int64_t lastSave = 1'700'000'000'000; // 2023, far from the device's clock
+    const std::string playerId = signIn();
+    Files::writeBytes(saveFile(), invertBytes(asBytes(document("u1", 5, lastSave, 99, 50))));
+    standIn.store(playerId, document("u1", 3, lastSave - 60'000, 10, 30));
+    ASSERT_FALSE(SynchronizedTime::isSync());
+
+    EXPECT_EQ(sync().state, State::SyncedUpload);
+    runSeconds(3); // the upload it queued
+    EXPECT_EQ(goldIn(standIn.stored(playerId)), 50);
+    EXPECT_EQ(Json::parse(standIn.stored(playerId)).getLong("lastTimestamp"), lastSave);
+    EXPECT_EQ(Json::parse(localFile()).getLong("lastTimestamp"), lastSave);
+    EXPECT_GT(Json::parse(localFile()).getLong("totalPlayTime"), 0);
+
+    const DateTime server(2030, 1, 1);
+    SynchronizedTime::synchronize(server);
+    EXPECT_FALSE(forceSave().exception);
+    EXPECT_NEAR(Json::parse(standIn.stored(playerId)).getLong("lastTimestamp"), server.toUnixTimeMilliseconds(), 60'000)
+        << "once set, the server's clock stamps every save";
+    log.clear();
+}
+
 // The cloud's copy was all there was, and the disk would not take it: the new game that the start goes on with must not
 // be uploaded over it.
 TEST_F(CloudSaveTest, ACloudCopyThatCouldNotBeWrittenHereOutlivesTheNewGameThatFollows) {

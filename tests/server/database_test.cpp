@@ -27,5 +27,14 @@ TEST(DatabaseTest, AFailedCommitEndsItsTransaction) {
     EXPECT_EQ(count.integer(0), 1);
 }
 
+/// A save that the server acknowledged must outlive a power cut, which needs each commit synced to the disk.
+TEST(DatabaseTest, EachCommitIsSyncedToTheDisk) {
+    ZuEngine::TemporaryFolder folder;
+    Database database(folder / "state.sqlite");
+    Database::Statement mode(database, "PRAGMA synchronous");
+    ASSERT_TRUE(mode.step());
+    EXPECT_EQ(mode.integer(0), 2) << "FULL";
+}
+
 } // namespace
 } // namespace DevServer

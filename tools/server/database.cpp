@@ -17,7 +17,9 @@ Database::Database(const std::string& path) {
     // Another process (an administrative command) may hold the write lock for a moment.
     sqlite3_busy_timeout(connection, 5000);
     execute("PRAGMA journal_mode = WAL");
-    execute("PRAGMA synchronous = NORMAL");
+    // Every commit reaches the disk before the server answers: a cloud save that it acknowledged, and the purchases in
+    // it, outlive a power cut. With NORMAL the last commits before one could be lost.
+    execute("PRAGMA synchronous = FULL");
     execute("PRAGMA foreign_keys = ON");
 }
 

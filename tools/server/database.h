@@ -11,7 +11,8 @@ struct sqlite3_stmt;
 namespace DevServer {
 
 /// One SQLite database file in write-ahead-log mode, so that an administrative command may write it while a running
-/// server reads it. Values reach SQL only as bound parameters. Not for two threads at once: the owner locks.
+/// server reads it. Every commit is on the disk when it returns. Values reach SQL only as bound parameters. Not for two
+/// threads at once: the owner locks.
 class Database {
 public:
     /// Creates the file when it is missing. Throws DatabaseError.

@@ -125,7 +125,11 @@ void LocalUserData::refreshHeaders() {
     totalPlayTime_ += playTimer.timer();
     playTimer.resetTimer();
 
-    data_.set(LAST_TIMESTAMP, Protocol::toJson(SynchronizedTime::now()));
+    // Until the back end has set the clock, the device's own may be hours off, and a save made then (the cloud sync at
+    // start-up, before the login) would carry a time that the saves after the login seem to come before. Such a save
+    // keeps the time of the last one made on the server's clock.
+    if (SynchronizedTime::isSync() || !data_.contains(LAST_TIMESTAMP))
+        data_.set(LAST_TIMESTAMP, Protocol::toJson(SynchronizedTime::now()));
     data_.set(VERSION, ClientVersionController::version());
     data_.set(TOTAL_PLAY_TIME, totalPlayTime_);
 }

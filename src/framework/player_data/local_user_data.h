@@ -57,7 +57,8 @@ public:
     Json& editRecordInCollection(const std::string& key, const std::string& recordKey, const RecordKeyFn& keyFn);
     bool removeRecordFromCollection(const std::string& key, const std::string& recordKey, const RecordKeyFn& keyFn);
 
-    /// Stamps it with the time, the client version and the play time so far, as is done before every write.
+    /// Stamps it with the time, the client version and the play time so far, as is done before every write. Before the
+    /// clock is synchronised, a document that has a time keeps it.
     void refreshHeaders();
     std::string serializeToJson() const { return data_.dump(); }
 
