@@ -2,7 +2,7 @@
 
 #include "core/containers/container_errors.h"
 #include "core/json/json.h"
-#include "core/numbers/big_int.h"
+#include "core/throw_error.h"
 #include "framework/economy/stackable_item.h"
 
 #include <map>
@@ -11,15 +11,45 @@ namespace ZuGameEngine {
 
 namespace {
 
-/// By key: the summed amount of stacks, and the number of other items.
-std::map<std::string, BigInt> tally(const RewardData& rewards) {
-    std::map<std::string, BigInt> totals;
-    for (const GameItemPtr& item : rewards) {
-        const auto* stack = item->as<StackableItem>();
-        totals[item->uniqueKey()] += stack ? stack->bigAmount() : 1;
+/// What is still unmatched of one key: the summed amount of stacks, or the number of other items.
+class Unmatched {
+public:
+    explicit Unmatched(const GameItem& first) {
+        if (first.as<IStackableItem>())
+            stack = first.clone();
+        else
+            count = 1;
     }
-    return totals;
-}
+
+    void add(const GameItem& item) {
+        if (stack)
+            mutableStack().increment(stackOf(item));
+        else
+            ++count;
+    }
+
+    void remove(const GameItem& item) {
+        if (stack)
+            mutableStack().deduct(stackOf(item));
+        else
+            --count;
+    }
+
+    bool isZero() const { return stack ? stack->as<IStackableItem>()->isZero() : count == 0; }
+
+private:
+    IStackableItem& mutableStack() { return dynamic_cast<IStackableItem&>(*stack); }
+
+    static const IStackableItem& stackOf(const GameItem& item) {
+        const auto* stack = item.as<IStackableItem>();
+        if (!stack)
+            throwError<ArgumentException>("Invalid stackable item: " + item.uniqueKey());
+        return *stack;
+    }
+
+    std::shared_ptr<GameItem> stack; // a copy of the first predicted stack of the key
+    int count = 0;
+};
 
 } // namespace
 
@@ -58,7 +88,24 @@ const GameItemPtr& RewardData::operator[](int index) const {
 }
 
 bool RewardData::validate(const RewardData& result) const {
-    return tally(*this) == tally(result);
+    std::map<std::string, Unmatched> unmatched;
+    for (const GameItemPtr& item : rewards_) {
+        if (const auto entry = unmatched.find(item->uniqueKey()); entry != unmatched.end())
+            entry->second.add(*item);
+        else
+            unmatched.emplace(item->uniqueKey(), Unmatched(*item));
+    }
+    // Each item received takes its share off what was predicted of its key; one that finds nothing left of its key,
+    // even a stack of nothing, was not predicted.
+    for (const GameItemPtr& item : result) {
+        const auto entry = unmatched.find(item->uniqueKey());
+        if (entry == unmatched.end())
+            return false;
+        entry->second.remove(*item);
+        if (entry->second.isZero())
+            unmatched.erase(entry);
+    }
+    return unmatched.empty();
 }
 
 } // namespace ZuGameEngine

@@ -28,7 +28,9 @@ public:
     /// Null when there is none.
     GameItemPtr first() const { return empty() ? nullptr : rewards_.front(); }
 
-    /// Whether `result` holds exactly these items, stacks compared by their summed amounts.
+    /// Whether `result` holds exactly these items, stacks compared by their summed amounts. Each item of `result` is
+    /// matched against what remains of its key, so one that comes after its key is used up, even a stack of nothing,
+    /// fails the match. Stacks of one key but of different kinds are an `ArgumentException`.
     bool validate(const RewardData& result) const;
 
 private:

@@ -208,6 +208,10 @@ TEST_F(Rewards, AreComparedBySummedAmount) {
     EXPECT_TRUE(predicted.validate(RewardData(Texts{"subscription(vip,1)", "currency(gem,100)"})));
     EXPECT_FALSE(predicted.validate(RewardData(Texts{"currency(gem,100)"})));
     EXPECT_TRUE(predicted.validate(RewardData::fromJson(predicted.toJson())));
+    // Matched item by item: a stack that comes after its key is used up was not predicted, even one of nothing.
+    EXPECT_FALSE(predicted.validate(RewardData(Texts{"currency(gem,100)", "subscription(vip,1)", "currency(gem,0)"})));
+    EXPECT_THROW(RewardData(money("gold", 5)).validate(RewardData(std::make_shared<CurrencyItem>("gold", 5))),
+                 ArgumentException);
 }
 
 TEST_F(Rewards, ANoticeOrAMailWhileNoneIsInstalledIsAFault) {

@@ -5,6 +5,7 @@
 #include "framework/economy/command_util.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/drop_pool_manager.h"
+#include "framework/economy/game_item_documentation.h"
 #include "framework/support/economy_test.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/drop_pool_info.h"
@@ -71,6 +72,19 @@ TEST_F(Items, MergingPutsStacksLastAndLeavesItsInputAlone) {
     EXPECT_EQ(merged[0], items[1]);
     EXPECT_EQ(encode(*merged[1]), "currency(gem,75)");
     EXPECT_EQ(encode(*items[0]), "currency(gem,50)");
+}
+
+TEST_F(Items, DocumentationGroupsAreListedByOrderThenName) {
+    using namespace GameItemDocumentationGroups;
+    addGroups({{"beta", 10}, {"Alpha", 10}});
+    addGroup("mid", 5);
+    EXPECT_EQ(groups(), (Texts{"General", "mid", "Alpha", "beta"}));
+    EXPECT_THROW(addGroup("beta", 1), ArgumentException);
+    // The pairs before a known name stay added, and wait unsorted for the next addition.
+    EXPECT_THROW(addGroups({{"early", 1}, {"mid", 1}, {"late", 1}}), ArgumentException);
+    EXPECT_EQ(groups(), (Texts{"General", "mid", "Alpha", "beta", "early"}));
+    addGroup("_", 10);
+    EXPECT_EQ(groups(), (Texts{"General", "early", "mid", "Alpha", "beta", "_"}));
 }
 
 TEST_F(Items, GarbageIsRefused) {
