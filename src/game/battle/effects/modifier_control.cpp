@@ -107,7 +107,8 @@ bool ModifierGroup::onUpdate(float deltaTime, IModifierTarget& target) {
             reset();
         isDirty = false;
     }
-    return (current_ && current_->onUpdate(deltaTime, target)) || rebuilds;
+    // A new aggregate is not aged in the update that made it.
+    return rebuilds || (current_ && current_->onUpdate(deltaTime, target));
 }
 
 void ModifierGroup::failType(const std::type_info& expected, const IModifierStatus& modifier) {

@@ -79,6 +79,18 @@ TEST_F(ModifierControlTest, AGroupActsThroughItsAggregate) {
     EXPECT_EQ(hero.power, 13);
 }
 
+TEST_F(ModifierControlTest, AnAggregateStartsToAgeAtTheUpdateAfterTheOneThatMadeIt) {
+    const ModifierGroupID group{8};
+    ModifierFactory::registerGroup(group, [] { return std::make_unique<Strongest>(); });
+    hero.addModifier(boost(3, {}, group));
+    const auto aggregateSecondsLeft = [&] { return static_cast<Boost&>(*hero.activeModifiers().front()).secondsLeft; };
+    hero.update(1.5f);
+    EXPECT_EQ(aggregateSecondsLeft(), 2);
+    hero.update(1.5f);
+    EXPECT_EQ(aggregateSecondsLeft(), 0.5f);
+    EXPECT_EQ(hero.rebuilds, 1);
+}
+
 } // namespace
 
 } // namespace Kelvo::Marchfall::Dungeon
