@@ -91,6 +91,26 @@ TEST_F(ModifierControlTest, AnAggregateStartsToAgeAtTheUpdateAfterTheOneThatMade
     EXPECT_EQ(hero.rebuilds, 1);
 }
 
+TEST_F(ModifierControlTest, APlainModifierEndedByAUniqueOnesUpdateGoesInTheSameUpdate) {
+    struct Dispel final : IModifierStatus {
+        void applyModifier(IModifierTarget&) override {}
+        bool onUpdate(float, IModifierTarget&) override { return (victim->secondsLeft = 0, false); }
+        bool isExpired() const override { return false; }
+        void onExpire(IModifierTarget&) override {}
+        ModifierID uniqueId() const override { return ModifierID{1}; }
+
+        std::shared_ptr<Boost> victim;
+    };
+    const auto victim = std::make_shared<Boost>(5, ModifierID{}, ModifierGroupID{});
+    hero.addModifier(victim);
+    const auto dispel = std::make_shared<Dispel>();
+    dispel->victim = victim;
+    hero.addModifier(dispel);
+    hero.update(0);
+    EXPECT_EQ(hero.power, 10);
+    EXPECT_EQ(hero.rebuilds, 1);
+}
+
 } // namespace
 
 } // namespace Kelvo::Marchfall::Dungeon
