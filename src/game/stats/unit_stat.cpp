@@ -141,14 +141,19 @@ void ModifiableUnitStat<T>::setBaseValue(T value) {
 template <class T>
 void ModifiableUnitStat<T>::reset(T newBaseValue) {
     stat_.reset(std::move(newBaseValue));
+    dirty = true;
     modifiers_.clear();
     recalculateModifiers();
+    announce(); // once for the rebuild, and once more for the new base
 }
 
 template <class T>
 void ModifiableUnitStat<T>::addModifier(UnitStatModifierPtr mod, bool applyNow) {
     constexpr bool isBigInt = std::is_same_v<T, BigInt>;
-    if (!mod || (isBigInt && std::ranges::find(modifiers_, mod) != modifiers_.end()))
+    if (!mod)
+        return;
+    hasModifierList = true;
+    if (isBigInt && std::ranges::find(modifiers_, mod) != modifiers_.end())
         return;
     modifiers_.push_back(mod);
     dirty = true;
@@ -164,7 +169,7 @@ void ModifiableUnitStat<T>::addModifier(UnitStatModifierPtr mod, bool applyNow) 
 
 template <class T>
 void ModifiableUnitStat<T>::removeModifier(const UnitStatModifierPtr& mod) {
-    if (modifiers_.empty())
+    if (!hasModifierList)
         return;
     if (const auto found = std::ranges::find(modifiers_, mod); found != modifiers_.end())
         modifiers_.erase(found);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -178,9 +179,9 @@ public:
     /// Rebuilds the stat from the modifiers that have not expired.
     void recalculateModifiers();
 
-    /// The step of every frame: drops what has expired.
+    /// The step of every frame: drops what has expired. A stat that never had a modifier skips it.
     void updateModifiers() {
-        if (!modifiers_.empty())
+        if (hasModifierList)
             rebuildIfOutdated();
     }
 
@@ -189,7 +190,10 @@ private:
     void announce();
 
     UnitStat<T> stat_;
-    bool dirty = false;
+    bool dirty = std::is_same_v<T, BigInt>;
+    // The list counts as there from the first modifier on, also once it is empty again: removing, and the frame's
+    // step after a change of the base, then rebuild the stat and announce it.
+    bool hasModifierList = false;
     std::vector<UnitStatModifierPtr> modifiers_;
     EventSlot<UnitStat<T>> valueChanged;
 };

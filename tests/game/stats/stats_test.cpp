@@ -1,3 +1,5 @@
+#include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/observable/collections.h"
 #include "framework/support/player_data_test.h"
 #include "game/stats/global_modifier.h"
@@ -38,6 +40,30 @@ TEST(UnitStats, HealthKeepsItsFractionUpwardsAndIsCutDownwards) {
     stats.updateModifiers();
     EXPECT_EQ(stats.CurrentHealth().getValue(), 1000);
     EXPECT_FALSE(stats.increaseCurrentHealth(1));
+}
+
+TEST(UnitStats, EveryRebuildIsAnnouncedAlsoOnceTheLastModifierIsGone) {
+    ModifiableUnitStat_Float stat(10);
+    int announced = 0;
+    const Registration watch = stat.onValueChangeEvent().subscribe([&](const UnitStat_Float&) { ++announced; });
+    stat.updateModifiers();
+    EXPECT_EQ(announced, 0); // a stat that never had a modifier has nothing to rebuild
+
+    const auto haste = std::make_shared<Mod::FloatBasePercentAdd>(0.5f, 1);
+    stat.addModifier(haste);
+    stat.updateModifiers();
+    EXPECT_EQ(announced, 2); // applied at once, then rebuilt from the list
+    stat.removeModifier(haste);
+    stat.removeModifier(haste);
+    EXPECT_EQ(announced, 4); // removing rebuilds, also when there is nothing left to remove
+    EXPECT_EQ(stat.finalValue(), 10);
+
+    stat.setBaseValue(20);
+    stat.updateModifiers();
+    EXPECT_EQ(announced, 6); // the new base, and the frame's rebuild of the emptied list
+    stat.reset(30);
+    EXPECT_EQ(announced, 8);
+    EXPECT_EQ(stat.finalValue(), 30);
 }
 
 class AccountBonuses : public PlayerDataTest {

@@ -65,9 +65,20 @@ void ModifierList::remove(const ModifierPtr& modifier) {
     std::erase(plain_, modifier);
 }
 
-bool ModifierList::removeExpired() {
-    const auto isExpired = [](const ModifierPtr& mod) { return mod->isExpired(); };
-    return std::erase_if(unique_, isExpired) + std::erase_if(plain_, isExpired) > 0;
+namespace {
+
+bool eraseExpired(std::vector<ModifierPtr>& modifiers) {
+    return std::erase_if(modifiers, [](const ModifierPtr& mod) { return mod->isExpired(); }) > 0;
+}
+
+} // namespace
+
+bool ModifierList::removeExpiredUnique() {
+    return eraseExpired(unique_);
+}
+
+bool ModifierList::removeExpiredPlain() {
+    return eraseExpired(plain_);
 }
 
 std::vector<ModifierPtr> ModifierList::all() const {
@@ -107,7 +118,8 @@ bool ModifierGroup::onUpdate(float deltaTime, IModifierTarget& target) {
             reset();
         isDirty = false;
     }
-    return (current_ && current_->onUpdate(deltaTime, target)) || rebuilds;
+    // A new aggregate is not aged in the update that made it.
+    return rebuilds || (current_ && current_->onUpdate(deltaTime, target));
 }
 
 void ModifierGroup::failType(const std::type_info& expected, const IModifierStatus& modifier) {
@@ -196,8 +208,12 @@ void ModifierControl::recalculateStats() {
 void ModifierControl::update(float deltaTime) {
     for (std::size_t i = 0; i < groups.size(); ++i)
         dirty |= groups[i].second->onUpdate(deltaTime, *target);
-    dirty |= modifiers.removeExpired();
-    for (const ModifierPtr& mod : modifiers.all())
+    // The unique ones first, so that one of them that ends a plain one in its update has it gone in this one.
+    dirty |= modifiers.removeExpiredUnique();
+    for (const ModifierPtr& mod : std::vector(modifiers.unique()))
+        dirty |= mod->onUpdate(deltaTime, *target);
+    dirty |= modifiers.removeExpiredPlain();
+    for (const ModifierPtr& mod : std::vector(modifiers.plain()))
         dirty |= mod->onUpdate(deltaTime, *target);
     if (dirty)
         recalculateStats();

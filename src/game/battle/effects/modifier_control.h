@@ -61,8 +61,13 @@ public:
     bool add(ModifierPtr modifier, bool& dirty);
     ModifierPtr find(ModifierID uniqueId) const;
     void remove(const ModifierPtr& modifier);
-    /// Answers whether there were any.
-    bool removeExpired();
+    /// Each answers whether there were any.
+    bool removeExpired() {
+        const bool unique = removeExpiredUnique();
+        return removeExpiredPlain() || unique;
+    }
+    bool removeExpiredUnique();
+    bool removeExpiredPlain();
     void clear() { *this = {}; }
 
     const std::vector<ModifierPtr>& unique() const { return unique_; }

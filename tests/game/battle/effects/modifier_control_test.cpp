@@ -79,6 +79,38 @@ TEST_F(ModifierControlTest, AGroupActsThroughItsAggregate) {
     EXPECT_EQ(hero.power, 13);
 }
 
+TEST_F(ModifierControlTest, AnAggregateStartsToAgeAtTheUpdateAfterTheOneThatMadeIt) {
+    const ModifierGroupID group{8};
+    ModifierFactory::registerGroup(group, [] { return std::make_unique<Strongest>(); });
+    hero.addModifier(boost(3, {}, group));
+    const auto aggregateSecondsLeft = [&] { return static_cast<Boost&>(*hero.activeModifiers().front()).secondsLeft; };
+    hero.update(1.5f);
+    EXPECT_EQ(aggregateSecondsLeft(), 2);
+    hero.update(1.5f);
+    EXPECT_EQ(aggregateSecondsLeft(), 0.5f);
+    EXPECT_EQ(hero.rebuilds, 1);
+}
+
+TEST_F(ModifierControlTest, APlainModifierEndedByAUniqueOnesUpdateGoesInTheSameUpdate) {
+    struct Dispel final : IModifierStatus {
+        void applyModifier(IModifierTarget&) override {}
+        bool onUpdate(float, IModifierTarget&) override { return (victim->secondsLeft = 0, false); }
+        bool isExpired() const override { return false; }
+        void onExpire(IModifierTarget&) override {}
+        ModifierID uniqueId() const override { return ModifierID{1}; }
+
+        std::shared_ptr<Boost> victim;
+    };
+    const auto victim = std::make_shared<Boost>(5, ModifierID{}, ModifierGroupID{});
+    hero.addModifier(victim);
+    const auto dispel = std::make_shared<Dispel>();
+    dispel->victim = victim;
+    hero.addModifier(dispel);
+    hero.update(0);
+    EXPECT_EQ(hero.power, 10);
+    EXPECT_EQ(hero.rebuilds, 1);
+}
+
 } // namespace
 
 } // namespace Kelvo::Marchfall::Dungeon
