@@ -45,10 +45,13 @@ bool isStillWhereItWas(const DrawList& list, DrawList::Mark from, DrawList::Mark
     return true;
 }
 
-/// How often the rasters of kept drawings are counted as drawn, in frames begun: a cache drops only what has not been
-/// drawn for 120 of its own frames at least, each frame begun, held or not, begins one of those at most, and a screen
-/// is held for 30 frames at most.
-constexpr std::int64_t framesBetweenKeptMarks = 30;
+/// How often the rasters of kept drawings are counted as drawn, in the frames of the cache that they come from: once it
+/// has begun this many since the last count, the next frame that draws the screen counts them again. A frame begins a
+/// cache once, and only those that end a screen's hold twice, so a kept raster is counted again before it is more than
+/// this, a hold's frames and a few more old: well within what the cache keeps undrawn, and a drawing that loses its
+/// rasters even so is only drawn again (`isStillWhereItWas`).
+constexpr std::int64_t framesBetweenKeptMarks = 60;
+static_assert(framesBetweenKeptMarks + Renderer::framesAwaitingPictures + 8 < SpriteCache::framesKeptWhenFull);
 
 /// Counts the rasters of a drawing kept from an earlier frame as drawn in this one, as the kept triangles still draw
 /// from them: otherwise a view that stays as it was while others draw from the same cache would find its pictures
@@ -229,8 +232,10 @@ const DrawList& Renderer::renderFrame(RenderDevice* device, int width, int heigh
     renderTextures(device, {width, height}, coarse, mayDrawAhead);
     const Target& screen = renderTarget(device, nullptr, width, height);
     // Counted from a frame that drew the screen, as those held or drawing render textures alone do not.
-    if (keepsShown)
-        keptShownAt = framesBegun;
+    for (Sprites* sprites : {&worldSprites, &overlaySprites}) {
+        if (sprites->keepsShown)
+            sprites->keptShownAt = sprites->framesAtStart;
+    }
     endFrame(device);
     return screen.lists[screen.current];
 }
@@ -250,7 +255,11 @@ bool Renderer::drawTexturesUnseen(RenderDevice& device, Vec2i size) {
 }
 
 std::size_t Renderer::renderTextures(RenderDevice* device, Vec2i size, bool coarse, bool mayDrawAhead) {
-    keepsShown = ++framesBegun - keptShownAt >= framesBetweenKeptMarks;
+    // Before this frame begins any cache, so that a raster counted now is at least as new as the count kept of it.
+    for (Sprites* sprites : {&worldSprites, &overlaySprites}) {
+        sprites->framesAtStart = sprites->cache->framesBegun();
+        sprites->keepsShown = sprites->framesAtStart - sprites->keptShownAt >= framesBetweenKeptMarks;
+    }
     stats_ = {};
     ahead.clear();
     mayBeCoarse = coarse;
@@ -457,7 +466,7 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
     const DrawList& list = target.lists[target.current];
     if (isFilled)
         return target;
-    if (asBefore && keepsShown)
+    if (asBefore && std::ranges::any_of(target.drawn, [&](const Drawn& drawn) { return keepsShownFor(*drawn.view); }))
         keepShown(list, {}, list.mark());
     stats_.drawCalls += static_cast<int>(list.batches().size());
     stats_.triangles += static_cast<int>((list.indices().size() - std::size_t(list.shownFrom().indices)) / 3);
@@ -549,7 +558,7 @@ void Renderer::build(Target& target, Vec2i size, std::span<const View* const> hi
         } else if (isSameSize && before != target.drawn.end() && before->whole && !before->isHidden &&
                    view.drawsAsBefore() && isWhereItWas(previous, before->from, before->to)) {
             list.replay(previous, before->from, before->to);
-            if (keepsShown)
+            if (keepsShownFor(view))
                 keepShown(previous, before->from, before->to);
             now.whole = true;
         } else {
@@ -677,7 +686,6 @@ bool Renderer::readyUnseen(RenderDevice& device, const std::function<void(DrawLi
     const std::chrono::nanoseconds usualForGlyphs = glyphs.timePerFrameOnGlyphs();
     cache.setTimePerFrame(heldTimeOnPixels);
     glyphs.setTimePerFrame(heldTimeOnPixels);
-    ++framesBegun;
     cache.beginFrame(true);
     glyphs.beginFrame(true);
     const Vec2i size = Application::instance().screenSize();
@@ -756,6 +764,10 @@ Renderer::PicturesInFrames Renderer::picturesInFrames() const {
 
 Renderer::Sprites& Renderer::spritesFor(const View& view) {
     return view.viewDepth() < View::overlayDepth ? worldSprites : overlaySprites;
+}
+
+bool Renderer::keepsShownFor(const View& view) {
+    return spritesFor(view).keepsShown;
 }
 
 } // namespace Engine

@@ -236,6 +236,15 @@ private:
         /// (`prepareSpritesAhead`): a frame that stores it begins the cache even where it draws nothing, which ages
         /// the rasters of a still screen, so it does so only for a while.
         int framesKeepingArrivals = 0;
+        /// Of the cache's own frames (`SpriteCache::framesBegun`): how many had begun as this frame began, and as the
+        /// last frame began that drew the screen counting the rasters of the drawings kept from before as drawn, as
+        /// frames do now and then. Its rasters age only in its frames, so a still screen whose caches begin none walks
+        /// no sprites at all.
+        std::int64_t framesAtStart = 0;
+        std::int64_t keptShownAt = 0;
+        /// Whether this frame counts the rasters that the drawings it keeps took from the cache as drawn: once it has
+        /// begun so many frames since the last that did, which keeps them well within what it keeps undrawn.
+        bool keepsShown = false;
     };
     /// Those that `expectWorldSprites` has yet to answer.
     struct AwaitedPage;
@@ -311,6 +320,8 @@ private:
     /// it drew and every view that drew it lets that stand for what it drew now (`View::standsWithin`).
     bool standsAsFilled(const Target& target, const RenderDevice* device, std::span<const View* const> shown) const;
     Sprites& spritesFor(const View& view);
+    /// Whether this frame counts the rasters of the view's kept drawing as drawn (`Sprites::keepsShown`).
+    bool keepsShownFor(const View& view);
     /// Into `preparing`, with the sprites of that cache, which is then thrown away.
     void drawUnseen(SpriteCache& cache, const std::function<void(DrawList&)>& drawing);
     void answerAwaitedPages();
@@ -328,14 +339,6 @@ private:
     DrawList preparing; ///< what `drawUnseen` draws into
     Draft draft;
     bool screenCovered = false; ///< in this frame, by the screen's `Target::cover`
-    /// Frames begun, held ones too, and the last of them that drew the screen counting the rasters of the drawings
-    /// kept from the frames before as drawn, as frames do now and then (`keepsShown`).
-    std::int64_t framesBegun = 0;
-    std::int64_t keptShownAt = 0;
-    /// Whether this frame counts the rasters of the drawings that it keeps from the frames before as drawn: one in
-    /// so many, as that keeps them well within what a cache keeps undrawn when its pages fill, and a still screen does
-    /// not walk its sprites every frame.
-    bool keepsShown = false;
     std::vector<AwaitedPage> awaitedPages;
     /// Render textures for the next frame's device to expect (`expectTarget`).
     std::vector<std::weak_ptr<Texture>> targetsToExpect;

@@ -30,7 +30,6 @@ constexpr int tallestThinShared = 512;
 constexpr float longestSide = 2400;
 constexpr float tolerance = 1.08f;
 constexpr float leastDensity = 1.0f / 16;
-constexpr int framesKeptWhenFull = 120;
 constexpr int framesBetweenSweeps = 1800;
 /// A coarse frame makes a sprite itself only if that is cheap: one whose pixels have been made before, at any size or
 /// look, if what that took, scaled to the pixels now wanted, is within this and within what the frame has left; one

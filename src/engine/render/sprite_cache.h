@@ -57,6 +57,9 @@ public:
 
     /// How long a coarse frame may spend on pixels before it makes do with what it has.
     static constexpr std::chrono::nanoseconds defaultTimePerFrame = std::chrono::milliseconds(1);
+    /// A raster is dropped to make room once it has not been drawn for more than this many of the cache's own frames
+    /// (`framesBegun`), and never sooner.
+    static constexpr int framesKeptWhenFull = 120;
 
     explicit SpriteCache(std::chrono::nanoseconds timePerFrame = defaultTimePerFrame);
     ~SpriteCache();
@@ -96,6 +99,8 @@ public:
     /// Counts a raster as drawn in this frame, as the drawing that took it is copied rather than drawn again; one that
     /// has gone meanwhile is passed over.
     void markUsed(const Use& use);
+    /// How many frames the cache has begun: its rasters age by these alone, not by frames that draw none of them.
+    std::int64_t framesBegun() const { return frame; }
     /// Changes whenever a raster that was answered before may be found elsewhere now, or not at all: when rasters move
     /// to other pages or other places on their page, or are dropped. A drawing is as good as new while it stays.
     std::uint64_t placesVersion() const { return placesVersion_; }

@@ -144,6 +144,41 @@ TEST_P(KeptDrawing, KeepsThePicturesThatItStillShowsWhileOthersDrawFromTheSameCa
 
 INSTANTIATE_TEST_SUITE_P(OnTheScreenAndIntoATexture, KeptDrawing, testing::Bool());
 
+TEST_F(EngineTest, AKeptPictureOutlastsThePagesFillingWithNewOnesFromTheSameCache) {
+    // A new picture every frame beside one that stays as it was, until the page has filled and made room more than
+    // once, dropping what had not been drawn for a while: the picture kept is never among them, so no frame makes it
+    // again, though it is drawn again wherever a repack moved it.
+    StillFlag still;
+    class Streaming final : public View {
+    public:
+        int viewDepth() const override { return 0; }
+        void drawView(DrawList& list) override {
+            const Sprite figure({.size = {64, 64 + 0.001f * float(++draws)}});
+            list.draw(figure, Affine::translation({0, 16}));
+        }
+
+        int draws = 0;
+    } streaming;
+    Renderer& renderer = Renderer::instance();
+    renderer.add(still);
+    renderer.add(streaming);
+    renderer.screenshot(32, 32);
+    const DrawList& list = renderer.record(32, 32);
+    SpriteCache& cache = *list.spritesTakenWithin({}, list.mark()).front().cache;
+    const std::int64_t made = renderer.picturesInFrames().made;
+    const int drawnBefore = streaming.draws;
+    std::size_t pagesFilled = 0;
+    for (int frame = 0; frame < 1200; ++frame) {
+        const std::uint64_t places = cache.placesVersion();
+        renderer.screenshot(32, 32);
+        pagesFilled += cache.placesVersion() != places;
+    }
+    ASSERT_GT(pagesFilled, 2u) << "the page made room for new pictures";
+    EXPECT_EQ(renderer.picturesInFrames().made - made, streaming.draws - drawnBefore) << "only the new pictures made";
+    Renderer::remove(streaming);
+    Renderer::remove(still);
+}
+
 /// Draws one opaque picture over the whole screen, which hides all below it.
 class CoverOfTheScreen final : public View {
 public:
