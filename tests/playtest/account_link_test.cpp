@@ -129,6 +129,8 @@ TEST(AccountLinkPlay, TheSecondMachineOfAPersonTakesTheFirstsProgressByLinkingTh
         Shortcuts::give("currency(softCurrency,123456)");
         Shortcuts::give("character(hero_1003)");
         first.openAccountTab();
+        // The back end's ids are longer than the ones that the game makes offline.
+        EXPECT_THAT(spilledTexts(*findShown("SettingUI").front()), testing::IsEmpty());
         EXPECT_FALSE(first.linkFacebook()) << "a cloud without a copy takes this one";
         const std::string told = first.answerDialog();
         EXPECT_THAT(told, testing::Not(testing::HasSubstr("rror")));
