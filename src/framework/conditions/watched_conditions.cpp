@@ -32,7 +32,7 @@ WatchedObjective::WatchedObjective(std::function<double()> getProgress, const Wa
     read();
     if (rule == ObjectiveRule::RepeatWhenCompleted && !isCompleted())
         sources() += watch([this] { update(); }); // each update that leaves it completed counts
-    else if (rule == ObjectiveRule::Follow || !isCompleted())
+    else if (rule == ObjectiveRule::Follow || rule == ObjectiveRule::StopWhenUpdatedCompleted || !isCompleted())
         sources() += watch([this] { sourceChanged.notice(); });
 }
 
@@ -54,7 +54,7 @@ void WatchedObjective::read() {
 void WatchedObjective::update() {
     const bool wasCompleted = isCompleted();
     read();
-    if (isCompleted() && rule == ObjectiveRule::StopWhenCompleted)
+    if (isCompleted() && (rule == ObjectiveRule::StopWhenCompleted || rule == ObjectiveRule::StopWhenUpdatedCompleted))
         sources().unregister();
     fireOnUpdated(rule == ObjectiveRule::RepeatWhenCompleted ? isCompleted() : isCompleted() != wasCompleted);
 }

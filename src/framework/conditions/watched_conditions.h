@@ -44,6 +44,9 @@ enum class ObjectiveRule {
     Follow,
     /// It stops watching, and so stays completed.
     StopWhenCompleted,
+    /// As `StopWhenCompleted`, except that one built completed still watches until its first update: an update that
+    /// leaves it completed stops it, and one that does not lets it follow its source down and up again.
+    StopWhenUpdatedCompleted,
     /// It announces completion at every update that leaves it completed. If built completed, it never watches.
     RepeatWhenCompleted,
     /// It only reports progress, and its target is for display.

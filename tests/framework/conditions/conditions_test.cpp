@@ -200,17 +200,28 @@ TEST_F(Conditions, ForwardObjectivesCountFromTheirMarker) {
 }
 
 TEST_F(Conditions, RulesDecideWhatFollowsCompletion) {
-    const std::pair<ObjectiveRule, const char*> cases[] = {{ObjectiveRule::Follow, "ucuuc"},
-                                                           {ObjectiveRule::StopWhenCompleted, "uc"},
-                                                           {ObjectiveRule::RepeatWhenCompleted, "ucucu"}};
-    for (const auto& [rule, expected] : cases) {
-        const auto score = MutableSingleSeq<int>::create(0);
+    // (rule, the score it is built at, the scores that follow, what it tells), towards a score of 2
+    using Case = std::tuple<ObjectiveRule, int, std::vector<int>, const char*>;
+    const Case cases[] = {
+        {ObjectiveRule::Follow, 0, {2, 3, 1}, "ucuuc"},
+        {ObjectiveRule::StopWhenCompleted, 0, {2, 3, 1}, "uc"},
+        {ObjectiveRule::RepeatWhenCompleted, 0, {2, 3, 1}, "ucucu"},
+        {ObjectiveRule::StopWhenUpdatedCompleted, 0, {2, 3, 1}, "uc"},
+        // Built completed: only the last rule still hears the first fall, and then stops at the next completion.
+        {ObjectiveRule::Follow, 3, {1, 2, 1}, "ucucuc"},
+        {ObjectiveRule::StopWhenCompleted, 3, {1, 2, 1}, ""},
+        {ObjectiveRule::RepeatWhenCompleted, 3, {1, 2, 1}, ""},
+        {ObjectiveRule::StopWhenUpdatedCompleted, 3, {1, 2, 1}, "ucuc"},
+        {ObjectiveRule::StopWhenUpdatedCompleted, 3, {2, 1}, "u"},
+    };
+    for (const auto& [rule, start, scores, expected] : cases) {
+        const auto score = MutableSingleSeq<int>::create(start);
         const WatchedObjective objective([score] { return score->content(); }, watchAll(score), 2, rule);
         note(objective.onUpdated(), 'u');
         note(objective.onCompletionChanged(), 'c');
-        for (const int value : {2, 3, 1})
+        for (const int value : scores)
             score->setContent(value);
-        EXPECT_EQ(std::exchange(heard, ""), expected);
+        EXPECT_EQ(std::exchange(heard, ""), expected) << static_cast<int>(rule) << " from " << start;
     }
 }
 

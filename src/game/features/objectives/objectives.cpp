@@ -117,6 +117,7 @@ ObjectivePtr subscribedHighestScore(Param param) {
         [=] { scores->tryUnsubscribeHighestScore(id, subscriber); });
 }
 
+/// One that is met when it is made still follows the hero until its next change, which a level reset may bring down.
 ObjectivePtr heroStat(Param param, int (StarredItem::*stat)() const) {
     const auto heroes = CharacterGalleryController::instance().characterMap();
     const std::string& id = param.text(0);
@@ -125,7 +126,7 @@ ObjectivePtr heroStat(Param param, int (StarredItem::*stat)() const) {
         return hero ? (*hero.*stat)() : 0;
     };
     return std::make_shared<WatchedObjective>(progress, watchKey(heroes, id), param.integer(1),
-                                              ObjectiveRule::StopWhenCompleted);
+                                              ObjectiveRule::StopWhenUpdatedCompleted);
 }
 
 ObjectivePtr ownedHeroes(Param param) {

@@ -3,6 +3,7 @@
 #include "core/observable/change_scope.h"
 #include "core/observable/map.h"
 #include "core/observable/seq.h"
+#include "framework/conditions/condition_factory.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/support/tables.h"
@@ -71,8 +72,13 @@ TEST_F(Heroes, TheStoryPaysOnceAndAResetRefundsTheLevels) {
     EXPECT_TRUE(reset.isAllowed());
     EXPECT_EQ(reset.refund.count(), 1);
     EXPECT_EQ(GameItemFactory::encode(*reset.refund.first()), "currency(softCurrency,600)");
+    // An objective met when it is made still hears the reset that undoes it.
+    const ObjectivePtr level = ConditionFactory::makeObjective("CharacterLevel(knight,4)");
+    EXPECT_TRUE(level->isCompleted());
     EXPECT_EQ(refusalOf(gallery().resetCharacterLevel("knight")), "");
     EXPECT_EQ(GameItemFactory::encode(*knight()), "character(knight,1,3)");
+    EXPECT_FALSE(level->isCompleted());
+    EXPECT_EQ(level->progress(), 1);
     EXPECT_EQ(owned("softCurrency"), 600);
     EXPECT_EQ(owned("hardCurrency"), 20);
     const CharacterGalleryController::ResetQuote again = gallery().quoteResetCharacterLevel("knight");
