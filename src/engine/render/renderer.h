@@ -337,6 +337,7 @@ private:
     /// Render textures to draw once the frame is shown, with their backgrounds.
     std::vector<std::pair<const Target*, Rgba8>> ahead;
     DrawList preparing; ///< what `drawUnseen` draws into
+    std::vector<const View*> shownBefore; ///< the memory of the views that `renderTarget` found shown last
     Draft draft;
     bool screenCovered = false; ///< in this frame, by the screen's `Target::cover`
     std::vector<AwaitedPage> awaitedPages;
