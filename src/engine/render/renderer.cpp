@@ -82,6 +82,13 @@ struct ThreadUse {
     }
 };
 
+/// Orders the views by depth, those of one depth as they were. They are nearly always in order already, and a stable
+/// sort would take a buffer from the heap each frame to find that out.
+void sortByDepth(std::vector<View*>& views) {
+    if (!std::ranges::is_sorted(views, {}, &View::viewDepth))
+        std::ranges::stable_sort(views, {}, &View::viewDepth);
+}
+
 Rgba8 pixelOf(const Color& color) {
     const Color32 bytes = (color * Color{color.a, color.a, color.a, 1}).toBytes();
     return {bytes.r, bytes.g, bytes.b, bytes.a};
@@ -330,7 +337,7 @@ void Renderer::prepareViews(Vec2i size) {
         else
             views[i]->prepareView(size);
     }
-    std::ranges::stable_sort(views, {}, &View::viewDepth);
+    sortByDepth(views);
     if (hidden.empty())
         return;
     screenCovered = coverStays(size);
@@ -342,7 +349,7 @@ void Renderer::prepareViews(Vec2i size) {
         if (i >= prepared || isInHidden(views[i]))
             views[i]->prepareView(size);
     }
-    std::ranges::stable_sort(views, {}, &View::viewDepth);
+    sortByDepth(views);
 }
 
 bool Renderer::coverStays(Vec2i size) {
@@ -415,7 +422,14 @@ Renderer::Target& Renderer::renderTarget(RenderDevice* device, const std::shared
     Target& target = **found;
     target.isUsed = true;
 
-    std::vector<const View*> shown;
+    // Its memory is kept from one call to the next, so that a frame takes none from the heap for it.
+    std::vector<const View*> shown = std::exchange(shownBefore, {});
+    shown.clear();
+    struct Keeping {
+        std::vector<const View*>& shown;
+        std::vector<const View*>& before;
+        ~Keeping() { before = std::move(shown); }
+    } keeping{shown, shownBefore};
     std::optional<Color> background;
     for (const View* view : views) {
         if (view->viewTarget() != texture)

@@ -337,6 +337,8 @@ private:
     /// Render textures to draw once the frame is shown, with their backgrounds.
     std::vector<std::pair<const Target*, Rgba8>> ahead;
     DrawList preparing; ///< what `drawUnseen` draws into
+    /// The views that `renderTarget` found shown last, kept for their memory.
+    std::vector<const View*> shownBefore;
     Draft draft;
     bool screenCovered = false; ///< in this frame, by the screen's `Target::cover`
     std::vector<AwaitedPage> awaitedPages;
