@@ -18,16 +18,22 @@ struct PopupStack : Singleton<PopupStack> {
     void push(PopupPanelElement& popup) {
         std::erase(entries, &popup);
         entries.push_back(&popup);
+        popup.opening = popup.opensByClip();
         ++changes;
         updateCovers();
     }
     void pop() {
+        entries.back()->opening = false;
         entries.pop_back();
         ++changes;
         updateCovers();
     }
+    /// Leaving the stack ends an opening: a hide cuts it short, and the next push begins anew.
     void remove(PopupPanelElement& popup) {
-        changes += std::erase(entries, &popup);
+        if (std::erase(entries, &popup) > 0) {
+            popup.opening = false;
+            ++changes;
+        }
         updateCovers();
     }
     void forget(PopupPanelElement& popup) {
@@ -35,14 +41,14 @@ struct PopupStack : Singleton<PopupStack> {
         std::erase(coveredOnes, &popup);
     }
 
-    /// Every popup behind the frontmost one that is shown and covers is covered; the others are not.
+    /// Every popup behind the frontmost one that is shown, covers and has come up is covered; the others are not.
     void updateCovers() {
         std::vector<PopupPanelElement*> nowCovered;
         bool behindCover = false;
         for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
             if (behindCover)
                 nowCovered.push_back(*entry);
-            else if ((*entry)->enabled() && (*entry)->coversPopupsBehind())
+            else if ((*entry)->enabled() && !(*entry)->opening && (*entry)->coversPopupsBehind())
                 behindCover = true;
         }
         const std::vector<PopupPanelElement*> before = std::exchange(coveredOnes, nowCovered);
@@ -119,6 +125,14 @@ bool UIPanelElement::hasView() const {
 PopupPanelElement::~PopupPanelElement() {
     if (PopupStack* stack = Singletons::find<PopupStack>())
         stack->forget(*this);
+}
+
+void PopupPanelElement::setOpening(bool value) {
+    PopupStack* stack = Singletons::find<PopupStack>();
+    if (!stack || std::ranges::find(stack->entries, this) == stack->entries.end())
+        return; // off the stack nothing opens, and the next push decides
+    if (std::exchange(opening, value) != value)
+        stack->updateCovers();
 }
 
 void PopupPanelElement::setCovered(bool value) {
