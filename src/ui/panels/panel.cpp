@@ -7,9 +7,51 @@
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "ui/core/scope.h"
 #include "ui/panels/ui_root.h"
 
+#include <optional>
+
 namespace ZuRuntime::UI {
+namespace {
+
+/// Where a view is drawn among the others: by the sorting order of the nearest canvas that has one, then by its place
+/// in the tree, a later place over an earlier one. None for a popup whose view is not there.
+struct DrawingPlace {
+    int order = 0;
+    std::vector<int> path; // the sibling index of each object from the root down
+};
+
+std::optional<DrawingPlace> drawingPlaceOf(const PopupPanelElement& popup) {
+    const ZuScope* view = UIRoot::instance().findPanel(popup.panelPath());
+    if (!view)
+        return std::nullopt;
+    DrawingPlace place;
+    bool hasOrder = false;
+    for (const Engine::SceneObject* object = &view->sceneObject(); object; object = object->parent()) {
+        place.path.insert(place.path.begin(), object->siblingIndex());
+        const Engine::Canvas* canvas = hasOrder ? nullptr : object->getComponent<Engine::Canvas>();
+        if (canvas && canvas->sortingOrder()) {
+            place.order = *canvas->sortingOrder();
+            hasOrder = true;
+        }
+    }
+    return place;
+}
+
+/// False where it is not known.
+bool isDrawnOver(const PopupPanelElement& upper, const PopupPanelElement& lower) {
+    const std::optional<DrawingPlace> up = drawingPlaceOf(upper), low = drawingPlaceOf(lower);
+    if (!up || !low)
+        return false;
+    if (up->order != low->order)
+        return up->order > low->order;
+    return up->path > low->path;
+}
+
+} // namespace
 
 /// The popups in the order in which they came up; the front one is last.
 struct PopupStack : Singleton<PopupStack> {
@@ -41,14 +83,26 @@ struct PopupStack : Singleton<PopupStack> {
         std::erase(coveredOnes, &popup);
     }
 
-    /// Every popup behind the frontmost one that is shown, covers and has come up is covered; the others are not.
+    /// Every popup behind the frontmost one that is shown, covers and has come up is covered. One that is still
+    /// opening leaves the popups behind it as they were, but for those that are drawn over it, which would hide its
+    /// opening: they are covered at once, with whatever they cover.
     void updateCovers() {
         std::vector<PopupPanelElement*> nowCovered;
+        std::vector<const PopupPanelElement*> openings;
         bool behindCover = false;
         for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-            if (behindCover)
-                nowCovered.push_back(*entry);
-            else if ((*entry)->enabled() && !(*entry)->opening && (*entry)->coversPopupsBehind())
+            PopupPanelElement& popup = **entry;
+            const bool isCovered =
+                behindCover || std::ranges::any_of(openings, [&popup](const PopupPanelElement* opening) {
+                    return !isDrawnOver(*opening, popup);
+                });
+            if (isCovered)
+                nowCovered.push_back(&popup);
+            if (!popup.enabled() || !popup.coversPopupsBehind())
+                continue;
+            if (popup.opening && !isCovered)
+                openings.push_back(&popup);
+            else
                 behindCover = true;
         }
         const std::vector<PopupPanelElement*> before = std::exchange(coveredOnes, nowCovered);

@@ -124,8 +124,6 @@ TEST_F(PanelTest, PopupsLieInTheOrderTheyCameUpAndANewRequestKeepsItsPlace) {
     EXPECT_THAT(stack(), ElementsAre(&quick));
     runFrames(5);
     EXPECT_THAT(stack(), ElementsAre(&quick, &slow));
-    EXPECT_FALSE(quick.isCovered()) << "in sight under the opening of the one in front, so that nothing shows through";
-    invoke(slow, BinderProperty::animationEndCallback, {"showPanel"});
     EXPECT_TRUE(quick.isCovered());
 
     quick.showPanel(); // shown again, it comes up anew
@@ -239,21 +237,24 @@ TEST_F(PanelTest, APopupThatFadesInCoversThoseBehindOnlyOnceItsOpeningEnds) {
         void onClickClose() override {}
         void _onNextEnquiryShown() override { playOpening(); } // each request comes in anew
     };
-    const auto attachAnimated = [this](const std::string& path, UIPanelElement& panel, const std::string& clips) {
-        addTemplate(path, "Canvas: {}\nCanvasCanvasBinder: {hideWhenCovered: true, canSetActive: false}\n"
-                          "CanvasAnimationBinder: {allowAnimationEndCallback: true}\nAnimation: {clips: {" +
+    const auto attachAnimated = [this](const std::string& path, UIPanelElement& panel, const std::string& clips,
+                                       int order) {
+        addTemplate(path, "Canvas: {sortingOrder: " + std::to_string(order) +
+                              "}\nCanvasCanvasBinder: {hideWhenCovered: true, canSetActive: false}\n"
+                              "CanvasAnimationBinder: {allowAnimationEndCallback: true}\nAnimation: {clips: {" +
                               clips + "}}");
         UIRoot::instance().attachUI(path, panel);
         await(UIRoot::instance().loadLocalPanel(path));
     };
     const std::string clips = "showPanel: {x: {0: 0, 0.3: 10}}, hidePanel: {x: {0: 0, 0.1: 1}}, "
                               "refresh: {x: {0: 0, 0.1: 1}}";
-    Window lower, upper, bare;
+    Window lower, upper, bare, high;
     Reveal reveal;
-    attachAnimated("Test/Lower", lower, clips);
-    attachAnimated("Test/Upper", upper, clips);
-    attachAnimated("Test/Reveal", reveal, clips);
-    attachAnimated("Test/Bare", bare, "hidePanel: {x: {0: 0, 0.1: 1}}");
+    attachAnimated("Test/Lower", lower, clips, 10);
+    attachAnimated("Test/Upper", upper, clips, 20);
+    attachAnimated("Test/Reveal", reveal, clips, 30);
+    attachAnimated("Test/Bare", bare, "hidePanel: {x: {0: 0, 0.1: 1}}", 40);
+    attachAnimated("Test/High", high, clips, 50);
     const auto seen = [](const std::string& path) {
         return UIRoot::instance().findPanel(path)->sceneObject().getComponent<Engine::Canvas>()->enabled();
     };
@@ -316,6 +317,17 @@ TEST_F(PanelTest, APopupThatFadesInCoversThoseBehindOnlyOnceItsOpeningEnds) {
     EXPECT_FALSE(reveal.isCovered());
     runFrames(2);
     EXPECT_TRUE(reveal.isCovered());
+
+    // One that is drawn over the opening would hide it: it goes out of sight at once, with what it covers.
+    high.showPanel();
+    runSeconds(0.5);
+    EXPECT_TRUE(bare.isCovered());
+    upper.showPanel();
+    EXPECT_TRUE(high.isCovered());
+    EXPECT_TRUE(bare.isCovered());
+    runSeconds(0.5);
+    high.hidePanel();
+    runSeconds(0.5);
 
     // The back key works down the stack in its order, opening or not.
     upper.showPanel();
