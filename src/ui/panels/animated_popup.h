@@ -5,7 +5,8 @@
 #include <string_view>
 
 // Popups that come and go with the clips "showPanel" and "hidePanel". They leave the stack as the hide begins and stay
-// enabled until its clip ends, so the view needs an animation binder that has both clips and reports their ends.
+// enabled until its clip ends, so the view needs an animation binder that has both clips and reports their ends. While
+// the "showPanel" clip plays, the popups behind stay in sight.
 
 namespace ZuRuntime::UI {
 
@@ -20,6 +21,11 @@ public:
     static constexpr std::string_view ANIM_HIDE_PANEL = "hidePanel";
 
     void playAnimation(std::string_view key) { this->setProperty(BinderProperty::animationPlay, key); }
+    /// Plays the opening again for a popup that is up, such as one that goes on to another request.
+    void playOpening() {
+        this->setOpening(true);
+        playAnimation(ANIM_SHOW_PANEL);
+    }
     void skipAnimation(std::string_view key) { this->setProperty(BinderProperty::animationSkip, key); }
     void stopAnimation(std::string_view key) { this->setProperty(BinderProperty::animationStop, key); }
 
@@ -34,8 +40,14 @@ protected:
         Popup::onPanelShown(stateParam, prevState);
     }
 
+    /// Every push plays the opening clip.
+    bool opensByClip() const override { return true; }
+
     /// An override acts on its own clips, and calls this.
     virtual void onAnimFinish(const std::string& animationName) {
+        // The binder plays one clip at a time: the end of any clip is the end of the opening, or of one that took its
+        // place.
+        this->setOpening(false);
         if (animationName == ANIM_HIDE_PANEL)
             this->setEnabled(false);
     }

@@ -7,9 +7,51 @@
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/throw_error.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "ui/core/scope.h"
 #include "ui/panels/ui_root.h"
 
+#include <optional>
+
 namespace ZuRuntime::UI {
+namespace {
+
+/// Where a view is drawn among the others: by the sorting order of the nearest canvas that has one, then by its place
+/// in the tree, a later place over an earlier one. None for a popup whose view is not there.
+struct DrawingPlace {
+    int order = 0;
+    std::vector<int> path; // the sibling index of each object from the root down
+};
+
+std::optional<DrawingPlace> drawingPlaceOf(const PopupPanelElement& popup) {
+    const ZuScope* view = UIRoot::instance().findPanel(popup.panelPath());
+    if (!view)
+        return std::nullopt;
+    DrawingPlace place;
+    bool hasOrder = false;
+    for (const Engine::SceneObject* object = &view->sceneObject(); object; object = object->parent()) {
+        place.path.insert(place.path.begin(), object->siblingIndex());
+        const Engine::Canvas* canvas = hasOrder ? nullptr : object->getComponent<Engine::Canvas>();
+        if (canvas && canvas->sortingOrder()) {
+            place.order = *canvas->sortingOrder();
+            hasOrder = true;
+        }
+    }
+    return place;
+}
+
+/// False where it is not known.
+bool isDrawnOver(const PopupPanelElement& upper, const PopupPanelElement& lower) {
+    const std::optional<DrawingPlace> up = drawingPlaceOf(upper), low = drawingPlaceOf(lower);
+    if (!up || !low)
+        return false;
+    if (up->order != low->order)
+        return up->order > low->order;
+    return up->path > low->path;
+}
+
+} // namespace
 
 /// The popups in the order in which they came up; the front one is last.
 struct PopupStack : Singleton<PopupStack> {
@@ -18,16 +60,22 @@ struct PopupStack : Singleton<PopupStack> {
     void push(PopupPanelElement& popup) {
         std::erase(entries, &popup);
         entries.push_back(&popup);
+        popup.opening = popup.opensByClip();
         ++changes;
         updateCovers();
     }
     void pop() {
+        entries.back()->opening = false;
         entries.pop_back();
         ++changes;
         updateCovers();
     }
+    /// Leaving the stack ends an opening: a hide cuts it short, and the next push begins anew.
     void remove(PopupPanelElement& popup) {
-        changes += std::erase(entries, &popup);
+        if (std::erase(entries, &popup) > 0) {
+            popup.opening = false;
+            ++changes;
+        }
         updateCovers();
     }
     void forget(PopupPanelElement& popup) {
@@ -35,14 +83,26 @@ struct PopupStack : Singleton<PopupStack> {
         std::erase(coveredOnes, &popup);
     }
 
-    /// Every popup behind the frontmost one that is shown and covers is covered; the others are not.
+    /// Every popup behind the frontmost one that is shown, covers and has come up is covered. One that is still
+    /// opening leaves the popups behind it as they were, but for those that are drawn over it, which would hide its
+    /// opening: they are covered at once, with whatever they cover.
     void updateCovers() {
         std::vector<PopupPanelElement*> nowCovered;
+        std::vector<const PopupPanelElement*> openings;
         bool behindCover = false;
         for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-            if (behindCover)
-                nowCovered.push_back(*entry);
-            else if ((*entry)->enabled() && (*entry)->coversPopupsBehind())
+            PopupPanelElement& popup = **entry;
+            const bool isCovered =
+                behindCover || std::ranges::any_of(openings, [&popup](const PopupPanelElement* opening) {
+                    return !isDrawnOver(*opening, popup);
+                });
+            if (isCovered)
+                nowCovered.push_back(&popup);
+            if (!popup.enabled() || !popup.coversPopupsBehind())
+                continue;
+            if (popup.opening && !isCovered)
+                openings.push_back(&popup);
+            else
                 behindCover = true;
         }
         const std::vector<PopupPanelElement*> before = std::exchange(coveredOnes, nowCovered);
@@ -119,6 +179,14 @@ bool UIPanelElement::hasView() const {
 PopupPanelElement::~PopupPanelElement() {
     if (PopupStack* stack = Singletons::find<PopupStack>())
         stack->forget(*this);
+}
+
+void PopupPanelElement::setOpening(bool value) {
+    PopupStack* stack = Singletons::find<PopupStack>();
+    if (!stack || std::ranges::find(stack->entries, this) == stack->entries.end())
+        return; // off the stack nothing opens, and the next push decides
+    if (std::exchange(opening, value) != value)
+        stack->updateCovers();
 }
 
 void PopupPanelElement::setCovered(bool value) {

@@ -61,6 +61,9 @@ public:
     virtual bool coversPopupsBehind() const { return true; }
     /// While a popup in front covers this one, "canvasCovered" is true, and a view that asks for it is out of sight.
     bool isCovered() const { return covered; }
+    /// Whether it is coming up by a clip that fades it in. Until that ends it covers nothing: the popups behind stay in
+    /// sight under it, and what lies beneath them all does not show through.
+    bool isOpening() const { return opening; }
 
 protected:
     /// An override calls this, which pushes the popup.
@@ -68,12 +71,17 @@ protected:
     bool isTopPopup() const;
     /// Tells the stack that this popup has moved on to another request, and so keeps its entry.
     static void keepStackEntry();
+    /// True for a popup that each push brings up by an opening clip: it comes onto the stack opening.
+    virtual bool opensByClip() const { return false; }
+    /// Begins an opening again while the popup is up, or ends one. Leaving the stack ends it too.
+    void setOpening(bool value);
 
 private:
     friend struct PopupStack;
     void setCovered(bool value);
 
     bool covered = false;
+    bool opening = false;
 };
 
 /// Details that lie open inside a screen, such as a skill's tooltip or a node's description: the back key closes the

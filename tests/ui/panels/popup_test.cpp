@@ -225,6 +225,120 @@ TEST_F(PanelTest, APopupInFrontHidesThoseBehindItUnlessItLeavesThemInSight) {
     EXPECT_TRUE(seen("Test/Upper"));
 }
 
+// A popup that fades in over others leaves them in sight until its opening has ended, however the opening ends:
+// otherwise what lies under them all shows through it for the clip's first frames. Only the drawing changes: the
+// stack's order, and so the back key, stays as it was.
+TEST_F(PanelTest, APopupThatFadesInCoversThoseBehindOnlyOnceItsOpeningEnds) {
+    struct Window final : AnimatedPopupPanelElement {
+        using AnimatedPopupPanelElement::playAnimation;
+    };
+    struct Reveal final : AnimatedAsyncPopupPanelElement<std::string, int> {
+        void setData(const std::string&) override {}
+        void onClickClose() override {}
+        void _onNextEnquiryShown() override { playOpening(); } // each request comes in anew
+    };
+    const auto attachAnimated = [this](const std::string& path, UIPanelElement& panel, const std::string& clips,
+                                       int order) {
+        addTemplate(path, "Canvas: {sortingOrder: " + std::to_string(order) +
+                              "}\nCanvasCanvasBinder: {hideWhenCovered: true, canSetActive: false}\n"
+                              "CanvasAnimationBinder: {allowAnimationEndCallback: true}\nAnimation: {clips: {" +
+                              clips + "}}");
+        UIRoot::instance().attachUI(path, panel);
+        await(UIRoot::instance().loadLocalPanel(path));
+    };
+    const std::string clips = "showPanel: {x: {0: 0, 0.3: 10}}, hidePanel: {x: {0: 0, 0.1: 1}}, "
+                              "refresh: {x: {0: 0, 0.1: 1}}";
+    Window lower, upper, bare, high;
+    Reveal reveal;
+    attachAnimated("Test/Lower", lower, clips, 10);
+    attachAnimated("Test/Upper", upper, clips, 20);
+    attachAnimated("Test/Reveal", reveal, clips, 30);
+    attachAnimated("Test/Bare", bare, "hidePanel: {x: {0: 0, 0.1: 1}}", 40);
+    attachAnimated("Test/High", high, clips, 50);
+    const auto seen = [](const std::string& path) {
+        return UIRoot::instance().findPanel(path)->sceneObject().getComponent<Engine::Canvas>()->enabled();
+    };
+    lower.showPanel();
+    runSeconds(0.5);
+
+    upper.showPanel();
+    EXPECT_THAT(stack(), ElementsAre(&lower, &upper));
+    EXPECT_TRUE(upper.isOpening());
+    runSeconds(0.15);
+    EXPECT_FALSE(lower.isCovered()) << "under the opening";
+    EXPECT_TRUE(seen("Test/Lower"));
+    runSeconds(0.3);
+    EXPECT_FALSE(upper.isOpening());
+    EXPECT_TRUE(lower.isCovered());
+    EXPECT_FALSE(seen("Test/Lower"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> cut; // what happens to the opening of the front one halfway
+    };
+    const Case cases[] = {
+        {"a clip in its place", [&] { upper.playAnimation("refresh"); }},
+        {"skipped", [&] { upper.skipAnimation("showPanel"); }},
+        {"stopped", [&] { upper.stopAnimation("showPanel"); }},
+        {"shown again", [&] { upper.showPanel(); }},
+        {"hidden, and shown again",
+         [&] {
+             upper.hidePanel();
+             EXPECT_FALSE(upper.isOpening());
+             EXPECT_FALSE(lower.isCovered());
+             upper.showPanel();
+         }},
+    };
+    for (const Case& c : cases) {
+        upper.hidePanel();
+        runSeconds(0.5);
+        upper.showPanel();
+        runSeconds(0.1);
+        c.cut();
+        runSeconds(0.5);
+        EXPECT_FALSE(upper.isOpening()) << c.what;
+        EXPECT_TRUE(lower.isCovered()) << c.what;
+        EXPECT_THAT(stack(), ElementsAre(&lower, &upper)) << c.what;
+    }
+
+    // A popup that goes on to another request opens anew over the same ones.
+    std::ignore = reveal.enquire("A");
+    runSeconds(0.5);
+    EXPECT_TRUE(upper.isCovered());
+    std::ignore = reveal.enquire("B");
+    EXPECT_TRUE(reveal.isOpening());
+    EXPECT_FALSE(upper.isCovered());
+    EXPECT_TRUE(lower.isCovered()) << "the one behind it still covers the rest";
+    runSeconds(0.5);
+    EXPECT_TRUE(upper.isCovered());
+
+    // One whose view has no opening clip has opened by the next frame.
+    bare.showPanel();
+    EXPECT_FALSE(reveal.isCovered());
+    runFrames(2);
+    EXPECT_TRUE(reveal.isCovered());
+
+    // One that is drawn over the opening would hide it: it goes out of sight at once, with what it covers.
+    high.showPanel();
+    runSeconds(0.5);
+    EXPECT_TRUE(bare.isCovered());
+    upper.showPanel();
+    EXPECT_TRUE(high.isCovered());
+    EXPECT_TRUE(bare.isCovered());
+    runSeconds(0.5);
+    high.hidePanel();
+    runSeconds(0.5);
+
+    // The back key works down the stack in its order, opening or not.
+    upper.showPanel();
+    EXPECT_TRUE(PopupPanelElement::hideTopPopup());
+    EXPECT_THAT(stack(), ElementsAre(&lower, &reveal, &bare));
+    PopupPanelElement::clearPopupStacks();
+    EXPECT_THAT(stack(), IsEmpty());
+    EXPECT_FALSE(lower.isCovered());
+    EXPECT_THAT(log.problems(), IsEmpty());
+}
+
 TEST_F(PanelTest, APopupAnsweredBeforeItsViewLoadsNeverAppears) {
     Confirmation popup;
     attach("Test/Confirmation", popup, false);

@@ -25,6 +25,9 @@ namespace Kelvo::Marchfall::UI {
 template <class Popup>
 class SelfClosingBanner : public MutedPopup<Popup> {
 protected:
+    /// Its show clip is its whole stay rather than a fade-in: it covers what it covers from the start.
+    bool opensByClip() const override { return false; }
+
     void onAnimFinish(const std::string& animationName) override {
         MutedPopup<Popup>::onAnimFinish(animationName);
         if (animationName == this->ANIM_SHOW_PANEL && this->hasPendingRequest())

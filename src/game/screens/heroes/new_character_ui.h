@@ -40,7 +40,7 @@ public:
 private:
     void setData(const CharacterReveal& reveal) override;
     void onClickClose() override { hideAndResolve(true); }
-    void _onNextEnquiryShown() override { playAnimation(ANIM_SHOW_PANEL); }
+    void _onNextEnquiryShown() override { playOpening(); }
     void cleanUp() override;
     void skip();
 

@@ -187,6 +187,7 @@ TEST_F(InventoryTest, TheRewardsOfAGoodOfferedAgainAreShownInFrontOfTheQuestionU
 
     const auto front = [] { return PopupPanelElement::popupUIStack().back(); };
     const auto expectNoticeInFront = [&](PopupPanelElement& asking, const char* what) {
+        runSeconds(1); // the notice's opening
         ASSERT_NE(notice.currentEnquiry(), nullptr) << what;
         EXPECT_EQ(front(), &notice) << what;
         EXPECT_FALSE(notice.isCovered()) << what;
