@@ -1,5 +1,6 @@
 #include "app/frame_time_log.h"
 
+#include "core/events/registration.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
 #include "engine/application.h"
@@ -19,6 +20,9 @@ double millisecondsOf(std::chrono::nanoseconds duration) {
 
 } // namespace
 
+FrameTimeLog::FrameTimeLog()
+    : frameStart(std::make_unique<Registration>()), frameEnd(std::make_unique<Registration>()) {}
+
 void FrameTimeLog::start(const std::string& file) {
     out.open(file, std::ios::app);
     if (!out)
@@ -33,8 +37,8 @@ void FrameTimeLog::start(const std::string& file) {
         device->startCountingDrawing();
     // The renderer's system comes first in the draw phase, so the end of the frame is heard after it has shown it.
     Engine::Renderer::instance();
-    frameStart = application.addSystem(Engine::Phase::Input, [this] { beginFrame(); });
-    frameEnd = application.addSystem(Engine::Phase::Draw, [this] { endFrame(); });
+    *frameStart = application.addSystem(Engine::Phase::Input, [this] { beginFrame(); });
+    *frameEnd = application.addSystem(Engine::Phase::Draw, [this] { endFrame(); });
     lastFlush = Clock::now();
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "app/processor_load.h"
-#include "core/events/registration.h"
 #include "game/info/namespaces.h"
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <string>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 
@@ -32,7 +36,7 @@ public:
     static bool hasInstance();
     FrameTimeLog(const FrameTimeLog&) = delete;
     FrameTimeLog& operator=(const FrameTimeLog&) = delete;
-    FrameTimeLog() = default;
+    FrameTimeLog();
 
     /// Throws an `IOException` when the file cannot be written.
     void start(const std::string& file);
@@ -46,8 +50,9 @@ private:
     static std::string whereTheGameIs();
 
     std::ofstream out;
-    Registration frameStart;
-    Registration frameEnd;
+    // Both by pointer, so that this header needs only the token's name.
+    std::unique_ptr<Registration> frameStart;
+    std::unique_ptr<Registration> frameEnd;
     ProcessorLoadReader processorLoad;
     Clock::time_point started;
     Clock::time_point lastShown;

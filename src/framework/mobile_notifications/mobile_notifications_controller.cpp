@@ -2,6 +2,7 @@
 
 #include "core/error_ptr.h"
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
@@ -20,6 +21,11 @@ constexpr double permissionRetrySeconds = 3;
 Future<bool> DummyMobileNotificationsBridge::requestPermission() {
     return futures::failure<bool>(NotSupportedException("Mobile notifications not supported"));
 }
+
+MobileNotificationsController::MobileNotificationsController()
+    : languageReg(std::make_unique<Registration>()), optionsReg(std::make_unique<Registration>()) {}
+
+MobileNotificationsController::~MobileNotificationsController() = default;
 
 Future<bool> MobileNotificationsController::requestPermission() {
     return notificationsBridge->requestPermission();
@@ -49,10 +55,10 @@ void MobileNotificationsController::setAllowNotification(bool allowed) {
     OptionsController& options = OptionsController::instance();
     allowNotification = allowed;
     options.setAllowMobileNotification(allowed);
-    if (!optionsReg) {
-        optionsReg = options.preferences()->monitorNewValue(OptionTypes::MOBILE_NOTIFICATION,
-                                                            [this](const std::string&) { onPreferenceChanged(); });
-        languageReg = LanguageManager::instance().registerOnLanguageChange([this] { reset(); });
+    if (!*optionsReg) {
+        *optionsReg = options.preferences()->monitorNewValue(OptionTypes::MOBILE_NOTIFICATION,
+                                                             [this](const std::string&) { onPreferenceChanged(); });
+        *languageReg = LanguageManager::instance().registerOnLanguageChange([this] { reset(); });
     }
     reset();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "core/time/date_time.h"
 #include "framework/namespaces.h"
+
+#include <memory>
 
 namespace ZuGameEngine {
 
@@ -50,7 +51,8 @@ public:
     static bool hasInstance();
     MobileNotificationsController(const MobileNotificationsController&) = delete;
     MobileNotificationsController& operator=(const MobileNotificationsController&) = delete;
-    MobileNotificationsController() = default;
+    MobileNotificationsController();
+    ~MobileNotificationsController();
 
     /// Before `initialize`. Until then the bridge is the dummy.
     void setBridge(std::shared_ptr<IMobileNotificationsBridge> bridge) { notificationsBridge = std::move(bridge); }
@@ -79,8 +81,9 @@ private:
     SmartEvent<> scheduleAll;
     bool initialized = false;
     bool allowNotification = false;
-    Registration languageReg;
-    Registration optionsReg;
+    // Both by pointer, so that this header needs only the token's name.
+    std::unique_ptr<Registration> languageReg;
+    std::unique_ptr<Registration> optionsReg;
     Lifetime lifetime;
 };
 

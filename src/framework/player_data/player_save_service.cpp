@@ -2,6 +2,7 @@
 
 #include "core/containers/ordered_map.h"
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
@@ -103,8 +104,8 @@ struct PlayerSaveService::SaveRequest {
 class PlayerSaveService::SaveRequests : public OrderedMap<SaveOption, SaveRequest> {};
 
 PlayerSaveService::PlayerSaveService() : saveRequests(std::make_unique<SaveRequests>()) {
-    queueTask = cancelWhenDropped(
-        UnscaledFrameTimeScheduler::Shared().addRepeatingTask(0, queueInterval, [this] { savePlayerProcess(); }));
+    queueTask = std::make_unique<Registration>(cancelWhenDropped(
+        UnscaledFrameTimeScheduler::Shared().addRepeatingTask(0, queueInterval, [this] { savePlayerProcess(); })));
     schedulerPeriodicSave();
 }
 
@@ -247,8 +248,8 @@ bool PlayerSaveService::isCloudCopyUnseen() const {
 
 void PlayerSaveService::schedulerPeriodicSave() {
     autoSaveRequired = false;
-    periodicSaveTask = cancelWhenDropped(
-        UnscaledFrameTimeScheduler::Shared().addTask(cloudAutoSaveInterval, [this] { autoSaveRequired = true; }));
+    periodicSaveTask = std::make_unique<Registration>(cancelWhenDropped(
+        UnscaledFrameTimeScheduler::Shared().addTask(cloudAutoSaveInterval, [this] { autoSaveRequired = true; })));
     LogUtil::log(fmt::format("<color=red>Auto Save Scheduled</color> after {} seconds", cloudAutoSaveInterval));
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "core/enum_flags.h"
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "framework/errors/error_resolution.h"
 #include "framework/player_data/cloud_save_bridge.h"
 #include "framework/player_data/cloud_save_result.h"
 #include "framework/player_data/cloud_save_sync.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -117,8 +122,9 @@ private:
     std::string skipSaid;
     std::unique_ptr<SaveRequests> saveRequests;
     bool autoSaveRequired = false;
-    Registration queueTask;
-    Registration periodicSaveTask;
+    /// By pointer, so that this header needs only the token's name.
+    std::unique_ptr<Registration> queueTask;
+    std::unique_ptr<Registration> periodicSaveTask;
     Lifetime lifetime;
 };
 

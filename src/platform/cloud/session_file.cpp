@@ -1,5 +1,6 @@
 #include "platform/cloud/session_file.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/exception.h"
 #include "core/io/files.h"
@@ -84,9 +85,11 @@ SessionFile::SessionFile(const std::string& path) {
         return;
     state = stateOf(path);
     Engine::Application& application = Engine::Application::instance();
-    pauseWatch = application.onPause().subscribe([this](bool) { flush(); });
-    quitWatch = application.onQuit().subscribe([this] { flush(); });
+    pauseWatch = std::make_unique<Registration>(application.onPause().subscribe([this](bool) { flush(); }));
+    quitWatch = std::make_unique<Registration>(application.onQuit().subscribe([this] { flush(); }));
 }
+
+SessionFile::~SessionFile() = default;
 
 std::optional<std::string> SessionFile::read() const {
     if (!state)

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "platform/namespaces.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Platform {
 
@@ -24,6 +27,7 @@ public:
     explicit SessionFile(const std::string& path);
     SessionFile(const SessionFile&) = delete;
     SessionFile& operator=(const SessionFile&) = delete;
+    ~SessionFile();
 
     /// The newest text written or removed, or what the file holds; nothing for a file that does not exist. Throws
     /// when the file cannot be read.
@@ -42,8 +46,9 @@ private:
     void request(std::optional<std::string> text);
 
     std::shared_ptr<State> state; // shared with the worker that writes it; null without a path
-    Registration pauseWatch;
-    Registration quitWatch;
+    /// By pointer, so that this header needs only the token's name.
+    std::unique_ptr<Registration> pauseWatch;
+    std::unique_ptr<Registration> quitWatch;
 };
 
 } // namespace Kelvo::Platform

@@ -1,6 +1,7 @@
 #include "platform/login/online_platform_service.h"
 
 #include "core/enum_names.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
@@ -48,7 +49,7 @@ Future<LinkHandler::LinkOutcome> linkAndSync(const OnlinePlatformLoginStatus& st
 
 } // namespace
 
-OnlinePlatformService::OnlinePlatformService() {
+OnlinePlatformService::OnlinePlatformService() : mainBaseRegs(std::make_unique<RegistrationGroup>()) {
     auto platforms = std::make_shared<PlatformMap>();
     platforms->emplace(OnlinePlatformType::Facebook, std::make_shared<Facebook>());
     platforms->emplace(OnlinePlatformType::GooglePlayGames, std::make_shared<GooglePlayGames>());
@@ -62,9 +63,13 @@ OnlinePlatformService::~OnlinePlatformService() {
     unregister();
 }
 
+void OnlinePlatformService::unregister() {
+    mainBaseRegs->unregister();
+}
+
 void OnlinePlatformService::subscribe() {
     const auto& identities = KelvoService::instance().auth()->externalIdentityStatus();
-    mainBaseRegs +=
+    *mainBaseRegs +=
         identities.explicitHandle([this](const ExternalIdentityStatus& status) { forwardPlatformStatusEvent(status); });
     forwardPlatformStatusEvent(identities.getValue());
 }

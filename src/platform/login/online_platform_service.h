@@ -1,12 +1,16 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/variable.h"
 #include "platform/login/back_end_login.h"
 
 #include <functional>
 #include <map>
+#include <memory>
+
+namespace ZuEngine {
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace Kelvo::Platform {
 
@@ -92,7 +96,7 @@ public:
     void setQuestion(Question ask) { question = std::move(ask); }
 
     void subscribe();
-    void unregister() { mainBaseRegs.unregister(); }
+    void unregister();
 
 private:
     /// Signs in through the platform's bridge and links what it hands out. `onFailed` runs for a failure, and for a
@@ -103,7 +107,7 @@ private:
 
     std::shared_ptr<const PlatformMap> registeredPlatform;
     Variable<PlatformStatusChangedEvent> platformStatus;
-    RegistrationGroup mainBaseRegs;
+    std::unique_ptr<RegistrationGroup> mainBaseRegs; // by pointer, so that this header needs only the token's name
     Question question;
 };
 

@@ -1,5 +1,6 @@
 #include "game/battle/effects/effect_visuals.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "engine/world/particle_emitter.h"
 #include "engine/world/world_renderer.h"
@@ -11,6 +12,9 @@ std::vector<Engine::Handle<IStatsConsumer>> findStatsConsumers(const Engine::Com
     const auto found = owner.getComponentsInChildren<IStatsConsumer>(Engine::Search::IncludeInactive);
     return {found.begin(), found.end()};
 }
+
+ActionEventVisual::ActionEventVisual() = default;
+ActionEventVisual::~ActionEventVisual() = default;
 
 void ActionEventVisual::setStats(const TargetingStatsPtr& targetingStats) {
     for (const auto& consumer : statsConsumers)
@@ -28,7 +32,7 @@ void ActionEventVisual::onCreated() {
     statsConsumers = findStatsConsumers(*this);
     const auto found = getComponentsInChildren<Engine::WorldRenderer>(Engine::Search::IncludeInactive);
     renderers.assign(found.begin(), found.end());
-    stopWatch = DungeonTime::onDungeonStop([this] { recycle(); });
+    stopWatch = std::make_unique<Registration>(DungeonTime::onDungeonStop([this] { recycle(); }));
 }
 
 void TimedActionEventVisual::onCreated() {

@@ -1,9 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/values/counters.h"
 #include "engine/scene/event_list.h"
 #include "game/battle/effects/action_event.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Engine {
 class WorldRenderer;
@@ -14,6 +19,9 @@ namespace Kelvo::Marchfall::Dungeon {
 /// A pooled effect that a holder shows: a burst of sparks, a slash, a ring. It is removed when the battle stops.
 class ActionEventVisual : public SimpleRecyclable {
 public:
+    ActionEventVisual();
+    ~ActionEventVisual() override;
+
     /// Passes the record on to the consumers on and below its object.
     void setStats(const TargetingStatsPtr& targetingStats);
     /// Hides or shows what it draws, as the player's choice of combat effects says. Whatever else it does goes on.
@@ -26,7 +34,7 @@ public:
 private:
     std::vector<Engine::Handle<IStatsConsumer>> statsConsumers;
     std::vector<Engine::Handle<Engine::WorldRenderer>> renderers;
-    Registration stopWatch;
+    std::unique_ptr<Registration> stopWatch; // by pointer, so that this header needs only the token's name
 };
 
 /// An effect that lasts `duration` seconds of battle time, or until its particles have played out if that is later.

@@ -1,5 +1,6 @@
 #include "game/battle/effects/projectile.h"
 
+#include "core/events/registration.h"
 #include "engine/scene/component_class.h"
 #include "engine/world/physics.h"
 #include "game/battle/effects/dungeon_time.h"
@@ -8,6 +9,9 @@
 namespace Kelvo::Marchfall::Dungeon {
 
 using Engine::Vec2;
+
+Projectile::Projectile() = default;
+Projectile::~Projectile() = default;
 
 void Projectile::setParameters(const ActionEventParameters& parameters) {
     targetingStats = parameters.targetingStats;
@@ -77,7 +81,7 @@ void Projectile::clear() {
 void Projectile::onCreated() {
     ActionEventHolderExtension::sortByDelay(onSpawnEvents);
     statsConsumers = findStatsConsumers(*this);
-    stopWatch = DungeonTime::onDungeonStop([this] { forceRecycle(); });
+    stopWatch = std::make_unique<Registration>(DungeonTime::onDungeonStop([this] { forceRecycle(); }));
 }
 
 void Projectile::onFrame() {

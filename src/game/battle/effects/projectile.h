@@ -1,10 +1,15 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/math/curve.h"
 #include "engine/scene/event_list.h"
 #include "game/battle/effects/action_event.h"
 #include "game/battle/effects/targeting_stats.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Engine {
 class Body;
@@ -30,6 +35,9 @@ enum class DamageAreaTriggers { OnDamage, OnDuration };
 /// at the end of the frame in which it expires or the battle stops.
 class Projectile : public ActionEvent {
 public:
+    Projectile();
+    ~Projectile() override;
+
     void setParameters(const ActionEventParameters& parameters) override;
     void getChildActionEvents(ActionEventList& buffer) const override;
 
@@ -77,7 +85,7 @@ private:
     std::size_t index = 0; // of the next spawn holder
     double timer = 0;
     bool expired = false;
-    Registration stopWatch;
+    std::unique_ptr<Registration> stopWatch; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(ActionEvent, timeToLive, lookAtTarget, origin, destroyCondition, lookAtXOnly, flipHorizontalOnLookAt,
                   onSpawnEvents, onExpireEvents, onExpireEngineEvents)

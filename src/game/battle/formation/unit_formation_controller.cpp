@@ -1,6 +1,7 @@
 #include "game/battle/formation/unit_formation_controller.h"
 
 #include "core/containers/lists.h"
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "core/text/strings.h"
@@ -34,6 +35,11 @@ struct UnitFormationController::Muster {
     const HeroDeployBonusInstance* deployBonuses = nullptr;
     bool isSideDungeon = false;
 };
+
+UnitFormationController::UnitFormationController(const UnitFormationSettings& settings)
+    : settings_(settings), leaderWatch(std::make_unique<Registration>()) {}
+
+UnitFormationController::~UnitFormationController() = default;
 
 namespace {
 
@@ -203,14 +209,14 @@ bool UnitFormationController::trySetAsLeader(int index) {
     if (!group || !group->trySetAsLeader())
         return false;
     leaderIndex_ = index;
-    leaderWatch = group->onGroupLeaderChangeEvent().subscribe(onGroupLeaderChange);
+    *leaderWatch = group->onGroupLeaderChangeEvent().subscribe(onGroupLeaderChange);
     onGroupLeaderChange(group->groupLeader());
     return true;
 }
 
 void UnitFormationController::resetLeaderIndex() {
     leaderIndex_ = -1;
-    leaderWatch.unregister();
+    leaderWatch->unregister();
 }
 
 void UnitFormationController::onFormationUnitGroupDie(const IFormationUnitGroup& unitGroup) {

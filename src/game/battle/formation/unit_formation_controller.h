@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/values/pair.h"
 #include "game/battle/formation/unit_formation_settings.h"
 #include "game/battle/formation/unit_group.h"
@@ -14,6 +13,7 @@ class CircleCollider;
 namespace ZuEngine {
 template <class K, class V>
 class Map;
+class Registration;
 } // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
@@ -36,8 +36,9 @@ public:
     /// By slot; null leaves it empty.
     using CharacterItems = std::vector<std::shared_ptr<const CharacterItem>>;
 
-    explicit UnitFormationController(const UnitFormationSettings& settings) : settings_(settings) {}
+    explicit UnitFormationController(const UnitFormationSettings& settings);
     UnitFormationController(const UnitFormationController&) = delete;
+    ~UnitFormationController();
 
     /// Each of these builds the formation anew, from templates that have been preloaded.
     void initialize(const StageParam& param, Engine::Vec2 formationOriginPosition, int targetLayerMask,
@@ -136,7 +137,7 @@ private:
     Engine::Vec2 origin{};
     int initialLeaderIndex = -1;
     int leaderIndex_ = -1;
-    Registration leaderWatch;
+    std::unique_ptr<Registration> leaderWatch; // by pointer, so that this header needs only the token's name
     Relay<> onAllUnitsDie;
     std::vector<ITarget*> combatTargets;
     mutable ActivityAreaScan activityAreaScan;

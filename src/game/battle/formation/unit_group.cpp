@@ -1,6 +1,7 @@
 #include "game/battle/formation/unit_group.h"
 
 #include "core/containers/lists.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/observable/collections.h"
@@ -81,6 +82,10 @@ bool isInCampFight() {
 
 // Life
 
+IFormationUnitGroup::IFormationUnitGroup() : updateRegs(std::make_unique<RegistrationGroup>()) {}
+
+IFormationUnitGroup::~IFormationUnitGroup() = default;
+
 UnitGroupPtr IFormationUnitGroup::create(UnitFormationController& formation, int formationIndex,
                                          const CharacterItem& characterItem,
                                          std::shared_ptr<const CharacterLoadout> loadout) {
@@ -110,8 +115,8 @@ void IFormationUnitGroup::initialize(const CharacterItem& characterItem) {
         spawnCharacter(characterItem, baseStat, origin);
 
     const auto update = [this] { onCharacterUpdated(); };
-    updateRegs += CharacterGalleryController::instance().characterMap()->monitor(characterId_, update);
-    updateRegs += AccessoryController::instance().getCharacterAccessoryModifiers(characterId_)->onAnyChange(update);
+    *updateRegs += CharacterGalleryController::instance().characterMap()->monitor(characterId_, update);
+    *updateRegs += AccessoryController::instance().getCharacterAccessoryModifiers(characterId_)->onAnyChange(update);
 }
 
 int IFormationUnitGroup::placesFor(const CharacterItem& characterItem) const {
@@ -174,7 +179,7 @@ void IFormationUnitGroup::reviveAllUnits() {
 }
 
 void IFormationUnitGroup::recycle() {
-    updateRegs.unregister();
+    updateRegs->unregister();
     leaderIndex = nobody;
     totalUnitCount_ = 0;
     while (!characters.empty()) {

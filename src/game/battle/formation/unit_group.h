@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/event_slot.h"
-#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "core/numbers/big_int.h"
 #include "game/battle/effects/target.h"
@@ -9,6 +8,11 @@
 
 #include <memory>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 class CharacterItem;
@@ -29,7 +33,7 @@ public:
     static std::shared_ptr<IFormationUnitGroup> create(UnitFormationController& formation, int formationIndex,
                                                        const CharacterItem& characterItem,
                                                        std::shared_ptr<const CharacterLoadout> loadout);
-    virtual ~IFormationUnitGroup() = default;
+    virtual ~IFormationUnitGroup();
 
     const std::string& characterId() const { return characterId_; }
     virtual CharacterType characterType() const = 0;
@@ -84,6 +88,8 @@ public:
 protected:
     static constexpr int nobody = -1;
 
+    IFormationUnitGroup();
+
     /// Where the units stand, seen from the group's origin: one place for each unit the group can ever have.
     virtual std::vector<Engine::Vec2> layOut(const CharacterItem& characterItem) const = 0;
     virtual int unitCountOf(const CharacterItem& characterItem) const = 0;
@@ -112,7 +118,7 @@ private:
     std::vector<Engine::Vec2> characterPositionOffsets;
     int totalUnitCount_ = 0;
     EventSlot<int> onUnitAliveCountChangeEvent;
-    RegistrationGroup updateRegs;
+    std::unique_ptr<RegistrationGroup> updateRegs; // by pointer, so that this header needs only the token's name
 };
 
 using UnitGroupPtr = std::shared_ptr<IFormationUnitGroup>;

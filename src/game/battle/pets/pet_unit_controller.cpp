@@ -1,5 +1,6 @@
 #include "game/battle/pets/pet_unit_controller.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "game/battle/combat/combat_util.h"
@@ -24,6 +25,10 @@ void PetState::doAction(const ActionEventHolderDelayed& action) {
     unit->doAction(action, TargetingStats::empty(), nullptr, {});
 }
 
+PetUnitController::PetUnitController() : petItemUpdateReg(std::make_unique<Registration>()) {}
+
+PetUnitController::~PetUnitController() = default;
+
 void PetUnitController::initialize(UnitFormationController& formation, const PetItem& petItem, int targetLayerMask,
                                    const PetItemUpdates& updates) {
     formation_ = &formation;
@@ -33,9 +38,9 @@ void PetUnitController::initialize(UnitFormationController& formation, const Pet
     resetPosition(getOriginPosition());
     stateMachine().setUnit(*this);
     UnitController::initialize(PetHelper::createUnitStatTemplate());
-    petItemUpdateReg.unregister();
+    petItemUpdateReg->unregister();
     if (updates) {
-        petItemUpdateReg =
+        *petItemUpdateReg =
             updates->monitor(petId_, [this](const std::string& id, const PetItemPtr& pet, const PetItemPtr&) {
                 if (!pet)
                     return;
@@ -52,7 +57,7 @@ void PetUnitController::reset() {
 
 void PetUnitController::clear() {
     formation_ = nullptr;
-    petItemUpdateReg.unregister();
+    petItemUpdateReg->unregister();
     TypedUnitController::clear();
 }
 

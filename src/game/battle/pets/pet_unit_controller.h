@@ -1,9 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/fwd.h"
 #include "game/battle/units/animated_state.h"
 #include "game/battle/units/unit_controller.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 class PetItem;
@@ -32,6 +37,9 @@ class PetStateMachine final : public UnitStateMachine<PetStateId, PetState> {};
 class PetUnitController final : public TypedUnitController<PetStateMachine> {
 public:
     using PetItemUpdates = MapPtr<std::string, std::shared_ptr<const PetItem>>;
+
+    PetUnitController();
+    ~PetUnitController() override;
 
     /// `updates` tells of changes to the player's pets, so that a new star counts from the next cast; it may be null.
     void initialize(UnitFormationController& formation, const PetItem& petItem, int targetLayerMask,
@@ -82,7 +90,7 @@ private:
     mutable bool masterLossSaid = false;
     std::string petId_;
     int star_ = 0;
-    Registration petItemUpdateReg;
+    std::unique_ptr<Registration> petItemUpdateReg; // by pointer, so that this header needs only the token's name
 };
 
 void registerPetComponents(Engine::ComponentRegistry& registry);

@@ -1,5 +1,6 @@
 #include "game/battle/units/animation_player.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/singleton.h"
@@ -24,10 +25,13 @@ struct LiveManager : Singleton<LiveManager> {
 
 } // namespace
 
+SkeletonAnimationPlayer::SkeletonAnimationPlayer() = default;
+SkeletonAnimationPlayer::~SkeletonAnimationPlayer() = default;
+
 void SkeletonAnimationPlayer::onCreated() {
     if (renderer())
-        startWatch =
-            renderer()->skeleton().onStart().subscribe([this](const auto& clip) { onAnimationStateStart(clip); });
+        startWatch = std::make_unique<Registration>(
+            renderer()->skeleton().onStart().subscribe([this](const auto& clip) { onAnimationStateStart(clip); }));
 }
 
 // Found on demand, because a state may ask for its clip before this component has been created.

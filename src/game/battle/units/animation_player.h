@@ -1,12 +1,16 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/world/world_renderer.h"
 #include "game/battle/effects/target.h"
 #include "ui/core/animation_complete_mode.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Engine {
 class SkeletonRenderer;
@@ -57,6 +61,9 @@ protected:
 /// pace to the `SkeletonAnimationPlayerManager`, and saves up the time between its turns.
 class SkeletonAnimationPlayer final : public AnimationPlayer, public IUnitVisual {
 public:
+    SkeletonAnimationPlayer();
+    ~SkeletonAnimationPlayer() override;
+
     void playAnimation(const std::string& animationName, AnimationCompleteMode completeMode, float timeScale,
                        bool isQueue = false) override;
     void playDefaultAnimation(float timeScale) override;
@@ -93,7 +100,7 @@ private:
     float lastUpdateDeltaTime = 0;
     float flashLeft = 0;
     bool isPaused = false;
-    Registration startWatch;
+    std::unique_ptr<Registration> startWatch; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(AnimationPlayer, skeletonAnimation, defaultHorizontalFacingDirection, limitFrameThreshold)
 };

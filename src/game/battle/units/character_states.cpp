@@ -1,5 +1,6 @@
 // The states of a character outside a fight.
 
+#include "core/events/registration.h"
 #include "core/random.h"
 #include "engine/scene/component_class.h"
 #include "framework/tables/records/game_setting_info.h"

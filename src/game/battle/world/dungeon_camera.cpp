@@ -1,5 +1,6 @@
 #include "game/battle/world/dungeon_camera.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/world/camera.h"
@@ -26,6 +27,9 @@ Engine::Transform* FollowTarget::get() const {
     return isThere ? transform.get() : nullptr;
 }
 
+DungeonCamera::DungeonCamera() = default;
+DungeonCamera::~DungeonCamera() = default;
+
 void DungeonCamera::setFollowTarget(Engine::Transform* newTarget, bool immediately) {
     target = newTarget;
     if (immediately && newTarget)
@@ -40,8 +44,8 @@ void DungeonCamera::setOverridingTarget(IFormationUnitGroup* unitGroup) {
     if (unitGroup == currentUnitGroup_.get())
         return;
     currentUnitGroup_ = unitGroup->shared_from_this();
-    leaderChangeReg = unitGroup->onGroupLeaderChangeEvent().subscribe(
-        [this](CharacterController* newLeader) { setGroupLeaderTarget(newLeader); });
+    leaderChangeReg = std::make_unique<Registration>(unitGroup->onGroupLeaderChangeEvent().subscribe(
+        [this](CharacterController* newLeader) { setGroupLeaderTarget(newLeader); }));
 }
 
 void DungeonCamera::setGroupLeaderTarget(CharacterController* leader) {
@@ -53,7 +57,7 @@ void DungeonCamera::setGroupLeaderTarget(CharacterController* leader) {
 
 void DungeonCamera::forgetGroup() {
     overridingTarget = {};
-    leaderChangeReg = {};
+    leaderChangeReg.reset();
     currentUnitGroup_.reset();
 }
 
@@ -95,7 +99,7 @@ void DungeonCamera::onCreated() {
 
 void DungeonCamera::followChoices(const BattleOptions& options) {
     const auto readOption = [this, options = &options] { isAuto = options->autoCamera(); };
-    autoChangeReg = options.onChanged().subscribe(readOption);
+    autoChangeReg = std::make_unique<Registration>(options.onChanged().subscribe(readOption));
     readOption();
 }
 

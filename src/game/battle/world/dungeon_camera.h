@@ -1,11 +1,15 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/math/rect.h"
 #include "game/battle/effects/target.h"
 #include "runtime/pooling/recyclable.h"
 
+#include <memory>
 #include <optional>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Engine {
 class Camera;
@@ -35,6 +39,9 @@ private:
 /// battle leave free.
 class DungeonCamera final : public SimpleRecyclable {
 public:
+    DungeonCamera();
+    ~DungeonCamera() override;
+
     float followTime() const { return followTime_; }
 
     void setFollowTarget(Engine::Transform* newTarget, bool immediately);
@@ -88,8 +95,9 @@ private:
     std::shared_ptr<IFormationUnitGroup> currentUnitGroup_;
     Engine::Vec2 followVelocity{};
     bool isAuto = true;
-    Registration autoChangeReg;
-    Registration leaderChangeReg;
+    // Both by pointer, so that this header needs only the token's name.
+    std::unique_ptr<Registration> autoChangeReg;
+    std::unique_ptr<Registration> leaderChangeReg;
 
     ENGINE_FIELDS(SimpleRecyclable, offset, minZoom, maxZoom, followTime_, fightRadius, headroom)
 };

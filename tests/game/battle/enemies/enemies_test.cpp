@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/observable/seq.h"
 #include "engine/scene/component_class.h"

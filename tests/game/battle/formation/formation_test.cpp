@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/futures/validation.h"
 #include "game/battle/support/units_test.h"
 

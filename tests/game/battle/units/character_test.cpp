@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/random.h"
 #include "game/battle/support/units_test.h"

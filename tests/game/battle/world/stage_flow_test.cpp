@@ -3,6 +3,7 @@
 #include "game/battle/support/battle_test.h"
 #include "game/battle/support/recording_presenter.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/random.h"
 #include "engine/world/camera.h"
