@@ -1,5 +1,6 @@
 #include "devtools/debug_gui.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/application.h"
 #include "engine/scene/component_class.h"
@@ -10,6 +11,14 @@
 #include "engine/ui/widgets.h"
 
 namespace Kelvo::Marchfall {
+
+struct DebugGui::Slot {
+    Engine::Handle<Engine::SceneObject> object;
+    Engine::Handle<Engine::Image> background;
+    Engine::Handle<Engine::Text> label;
+    bool pressed = false;
+    Registration click;
+};
 
 DebugGuiStyle DebugGuiStyle::button() {
     return {};

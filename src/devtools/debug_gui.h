@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/math/color.h"
 #include "engine/math/rect.h"
 #include "engine/scene/handle.h"
@@ -48,13 +47,8 @@ public:
     static Engine::Vec2 screenSize();
 
 private:
-    struct Slot {
-        Engine::Handle<Engine::SceneObject> object;
-        Engine::Handle<Engine::Image> background;
-        Engine::Handle<Engine::Text> label;
-        bool pressed = false;
-        Registration click;
-    };
+    /// One button's objects and its click listener, defined in the source so that this header needs no token.
+    struct Slot;
 
     Slot& slotAt(std::size_t index);
 

@@ -1,4 +1,5 @@
 #include "core/errors.h"
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/text/localization_key.h"

@@ -1,5 +1,6 @@
 #include "devtools/test_scene/test_dungeon_manager.h"
 
+#include "core/events/registration.h"
 #include "core/throw_error.h"
 #include "devtools/test_scene/test_enemy_camp.h"
 #include "devtools/test_scene/test_formation_group.h"
@@ -19,10 +20,14 @@ using namespace Dungeon;
 
 // Manager
 
+TestDungeonManager::TestDungeonManager() : playerChoicesWatch(std::make_unique<Registration>()) {}
+
+TestDungeonManager::~TestDungeonManager() = default;
+
 void TestDungeonManager::onCreated() {
     becomeInstance();
     const BattleContext game = BattleContext::ofGame();
-    playerChoicesWatch = game.options().onChanged().subscribe([this] { followPlayerChoices(); });
+    *playerChoicesWatch = game.options().onChanged().subscribe([this] { followPlayerChoices(); });
     followPlayerChoices();
     setContext({game.clock(), game.realClock(), game.random(), options});
     lendCamera(sceneObject().getComponentInChildren<DungeonCamera>(Engine::Search::IncludeInactive));

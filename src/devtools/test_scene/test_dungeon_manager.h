@@ -1,10 +1,15 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "game/battle/formation/unit_formation_settings.h"
 #include "game/battle/units/character_state.h"
 #include "game/battle/world/dungeon_manager.h"
 #include "game/battle/world/world_instance.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::TestScene {
 
@@ -19,6 +24,9 @@ class TestSceneMain final : public Engine::Component {};
 /// options as they are.
 class TestDungeonManager final : public Dungeon::DungeonManager {
 public:
+    TestDungeonManager();
+    ~TestDungeonManager() override;
+
     /// Once a use of the scene: listens to the camps, then fields the test formation.
     void start();
     bool isStarted() const { return started_; }
@@ -35,7 +43,7 @@ private:
     void followPlayerChoices();
 
     Dungeon::BattleOptions options;
-    Registration playerChoicesWatch;
+    std::unique_ptr<Registration> playerChoicesWatch; // by pointer, so that this header needs only the token's name
     bool started_ = false;
 
     ENGINE_FIELDS(Dungeon::DungeonManager, testUnitFormationSettings, autoCombat, uiCanvas)

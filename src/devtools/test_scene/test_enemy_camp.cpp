@@ -1,5 +1,6 @@
 #include "devtools/test_scene/test_enemy_camp.h"
 
+#include "core/events/registration.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "devtools/test_scene/test_unit_controls.h"
@@ -102,14 +103,18 @@ Future<> TestEnemyCamp::spawnBoss() {
     }));
 }
 
+TestEnemyCamp::TestEnemyCamp() : autoSpawnAction(std::make_unique<Registration>()) {}
+
+TestEnemyCamp::~TestEnemyCamp() = default;
+
 void TestEnemyCamp::toggleAutoSpawnEnemy(bool isAuto) {
-    autoSpawnAction.unregister();
+    autoSpawnAction->unregister();
     if (isAuto) {
         const EnemyInfo* info = findEnemy();
         if (!info)
             return;
         preload(*info, maxSpawnAmount).onSuccess(lifetime.guard([this] {
-            autoSpawnAction = cancelWhenDropped(
+            *autoSpawnAction = cancelWhenDropped(
                 SchedulerFactory::shared<PhysicsTimeScheduler>().addRepeatingTask(0, 1, [this] { autoSpawnEnemy(); }));
         }));
     }
@@ -179,7 +184,7 @@ void TestEnemyCamp::removeAllBosses() {
 }
 
 void TestEnemyCamp::onDestroyed() {
-    autoSpawnAction.unregister();
+    autoSpawnAction->unregister();
     lifetime.reset();
 }
 

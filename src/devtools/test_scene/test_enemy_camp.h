@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "devtools/test_scene/unit_preload.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/enemy_camp.h"
 #include "game/info/namespaces.h"
+
+#include <memory>
 
 namespace Kelvo::Marchfall::Info {
 struct StageInfo;
@@ -19,6 +20,9 @@ namespace Kelvo::Marchfall::TestScene {
 /// Its units can heal every step and be kept from dying.
 class TestEnemyCamp final : public Dungeon::EnemyCamp {
 public:
+    TestEnemyCamp();
+    ~TestEnemyCamp() override;
+
     const std::vector<Dungeon::EnemyController*>& enemies() const override { return enemies_; }
     const std::vector<Dungeon::BossController*>& bosses() const { return bosses_; }
     const RelayLink<Dungeon::BossController*>& onBossSpawnEvent() const { return onBossSpawnRelay; }
@@ -69,7 +73,7 @@ private:
     std::vector<Dungeon::BossController*> bosses_;
     Relay<Dungeon::BossController*> onBossSpawnRelay;
     Relay<Dungeon::BossController*> onBossDieRelay;
-    Registration autoSpawnAction;
+    std::unique_ptr<Registration> autoSpawnAction; // by pointer, so that this header needs only the token's name
     EffectPreloadCounts effectPreloadRefCounts;
     Lifetime lifetime;
 

@@ -1,5 +1,6 @@
 #include "devtools/test_scene/test_unit_controls.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/scene/scene_object.h"
 #include "game/battle/combat/combat_util.h"
@@ -43,6 +44,10 @@ CharacterController* TestCharacterController::getUnit() const {
     return unit.get();
 }
 
+TestCharacterController::TestCharacterController() : _reg(std::make_unique<Registration>()) {}
+
+TestCharacterController::~TestCharacterController() = default;
+
 void TestCharacterController::onCreated() {
     if (!unit)
         unit = sceneObject().getComponentInChildren<CharacterController>(Engine::Search::IncludeInactive);
@@ -64,7 +69,7 @@ void TestCharacterController::onCreated() {
 void TestCharacterController::onEnabled() {
     if (!unit)
         return;
-    _reg = unit->stateMachine().onAfterStateChangeFromTo().subscribe([this](CharacterStateId, CharacterStateId to) {
+    *_reg = unit->stateMachine().onAfterStateChangeFromTo().subscribe([this](CharacterStateId, CharacterStateId to) {
         const bool pause = (to == CharacterStateId::NormalAttack && debugAttackPauseState[0]) ||
                            (to == CharacterStateId::CriticalAttack && debugAttackPauseState[1]) ||
                            (to == CharacterStateId::Skill && debugAttackPauseState[2]);
@@ -74,7 +79,7 @@ void TestCharacterController::onEnabled() {
 }
 
 void TestCharacterController::onDisabled() {
-    _reg.unregister();
+    _reg->unregister();
 }
 
 bool TestCharacterController::isPaused() const {

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/scene/component.h"
 #include "game/battle/effects/target.h"
 #include "runtime/state/state.h"
 
 #include <array>
 #include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Dungeon {
 class BossController;
@@ -27,6 +30,9 @@ using Dungeon::UnitStatusComponent;
 /// target, edits the attack speed and range, and can stop in the debugger as an attack begins.
 class TestCharacterController final : public Engine::Component {
 public:
+    TestCharacterController();
+    ~TestCharacterController() override;
+
     /// Break into the debugger on entering the normal attack, the critical attack or the ability.
     std::array<bool, 3> debugAttackPauseState{};
     float attackSpeed = 0;
@@ -57,7 +63,7 @@ private:
 
     Engine::Handle<Dungeon::CharacterController> unit;
     Dungeon::TargetHandle target_;
-    Registration _reg;
+    std::unique_ptr<Registration> _reg; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(Engine::Component, attackSpeed, attackRange)
 };

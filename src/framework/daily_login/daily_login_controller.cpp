@@ -1,6 +1,7 @@
 #include "framework/daily_login/daily_login_controller.h"
 
 #include "core/error_ptr.h"
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "core/futures/future.h"
 #include "core/log.h"
@@ -134,19 +135,23 @@ int CalendarRecord::loopedClaimedCount() const {
 
 DailyLoginController::DailyLoginController()
     : loginCount_(MutableSingleSeq<int>::create(0)), maxOfflineCount_(MutableSingleSeq<int>::create(0)),
-      calendarSet(KeyedSet<std::string, CalendarRecord>::create(&CalendarRecord::calendarId)) {
+      calendarSet(KeyedSet<std::string, CalendarRecord>::create(&CalendarRecord::calendarId)),
+      landingWatch(std::make_unique<Registration>()), applicationWatches(std::make_unique<RegistrationGroup>()),
+      reminderRoutine(std::make_unique<Registration>()) {
     availableCalendars_ =
         calendarSet->values()
             ->sortBy([](const CalendarRecord& calendar) { return calendar.info->expiryTime.value_or(DateTime()); },
                      [](const CalendarRecord& calendar) { return calendar.info->order; }, &CalendarRecord::calendarId)
             ->filterBy(&CalendarRecord::isAvailable);
     claimableCalendars_ = availableCalendars_->filterBy(&CalendarRecord::canCollect);
-    landingWatch =
+    *landingWatch =
         GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID next) {
             if (next == GameStateID::Landing)
                 followApplication();
         });
 }
+
+DailyLoginController::~DailyLoginController() = default;
 
 MapPtr<std::string, CalendarRecord> DailyLoginController::calendarProgress() const {
     return calendarSet;
@@ -173,7 +178,7 @@ void DailyLoginController::load(const UserData& data) {
 }
 
 void DailyLoginController::clear() {
-    applicationWatches.unregister();
+    applicationWatches->unregister();
     pausedAt.reset();
     loginCount_->setContent(0); // quests load earlier, and must not complete on the previous save's count
 }
@@ -303,9 +308,9 @@ void DailyLoginController::addOfflineTime(TimeSpan timeSpan) {
 
 void DailyLoginController::followApplication() {
     Engine::Application& application = Engine::Application::instance();
-    applicationWatches.unregister();
-    applicationWatches += application.onPause().subscribe([this](bool isPaused) { onPause(isPaused); });
-    applicationWatches += application.onFocus().subscribe([this](bool hasFocus) { onFocus(hasFocus); });
+    applicationWatches->unregister();
+    *applicationWatches += application.onPause().subscribe([this](bool isPaused) { onPause(isPaused); });
+    *applicationWatches += application.onFocus().subscribe([this](bool hasFocus) { onFocus(hasFocus); });
 }
 
 void DailyLoginController::onPause(bool isPaused) {
@@ -317,13 +322,13 @@ void DailyLoginController::onPause(bool isPaused) {
 
 void DailyLoginController::onFocus(bool hasFocus) {
     MobileNotificationsController& notifications = MobileNotificationsController::instance();
-    reminderRoutine.unregister();
+    reminderRoutine->unregister();
     if (hasFocus) {
         for (const LoginReminder& reminder : loginReminders)
             notifications.removeNotification(MobileNotificationType::LoginReminder, reminder.id);
     } else {
         scheduleLoginReminders();
-        reminderRoutine = notifications.onScheduleAllNotifications().subscribe(scheduleLoginReminders);
+        *reminderRoutine = notifications.onScheduleAllNotifications().subscribe(scheduleLoginReminders);
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/time/date_time.h"
@@ -9,6 +8,13 @@
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -59,6 +65,7 @@ public:
     DailyLoginController& operator=(const DailyLoginController&) = delete;
 
     DailyLoginController();
+    ~DailyLoginController() override;
 
     /// The new-day check; `LoginHandler` runs it.
     void processDailyLogin();
@@ -111,9 +118,10 @@ private:
     SeqPtr<CalendarRecord> availableCalendars_;
     SeqPtr<CalendarRecord> claimableCalendars_;
     std::optional<DateTime> pausedAt;
-    Registration landingWatch;
-    RegistrationGroup applicationWatches;
-    Registration reminderRoutine;
+    // The tokens by pointer, so that this header needs only their names.
+    std::unique_ptr<Registration> landingWatch;
+    std::unique_ptr<RegistrationGroup> applicationWatches;
+    std::unique_ptr<Registration> reminderRoutine;
 };
 
 } // namespace ZuGameEngine

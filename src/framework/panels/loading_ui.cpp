@@ -1,6 +1,7 @@
 #include "framework/panels/loading_ui.h"
 
 #include "core/containers/lists.h"
+#include "core/events/registration.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"
@@ -15,7 +16,7 @@
 
 namespace ZuGameEngine {
 
-LoadingUI::LoadingUI() {
+LoadingUI::LoadingUI() : nextStep(std::make_unique<Registration>()) {
     setProperty("tips", "");
     LocalizationInfo::manager().loadConfigFuture().onSuccess(lifetime.guard([this] { collectTips(); }));
     showProgress(0);
@@ -23,6 +24,8 @@ LoadingUI::LoadingUI() {
     if (const std::string deviceId = Engine::Device::instance().uniqueId(); !deviceId.empty())
         setProperty("shortDeviceId", deviceId.substr(0, 8));
 }
+
+LoadingUI::~LoadingUI() = default;
 
 void LoadingUI::showPanel(const std::string& loadingText, bool showLoadingBar) {
     // A long queue of the session's calls to the back end gets a bar of its own.
@@ -43,7 +46,7 @@ void LoadingUI::showPanelLocalized(const std::string& localizationKey, bool show
 }
 
 void LoadingUI::hidePanel() {
-    nextStep.unregister();
+    nextStep->unregister();
     showProgress(0);
     if (state.currentState() != LoadingUIState::normal)
         state.setCurrentState(LoadingUIState::normal);
@@ -64,10 +67,10 @@ void LoadingUI::showProgress(float progress) {
 }
 
 void LoadingUI::follow(Future<> future) {
-    nextStep.unregister();
+    nextStep->unregister();
     updateLoadingBar(future.isCompleted() ? 1 : future.progress());
     if (!future.isCompleted())
-        nextStep = cancelWhenDropped(NextFrame::execute([this, future] { follow(future); }));
+        *nextStep = cancelWhenDropped(NextFrame::execute([this, future] { follow(future); }));
 }
 
 void LoadingUI::collectTips() {
@@ -90,6 +93,11 @@ void LoadingUI::setVersion(const std::string& version) {
     setProperty("version", version);
 }
 
+MiniLoadingUI::MiniLoadingUI()
+    : popupWatch(std::make_unique<Registration>()), nextStep(std::make_unique<Registration>()) {}
+
+MiniLoadingUI::~MiniLoadingUI() = default;
+
 void MiniLoadingUI::showPanel(bool showLoadingBar) {
     if (showingCount == 0) {
         UIPanelElement::showPanel();
@@ -106,8 +114,8 @@ void MiniLoadingUI::showPanel(bool showLoadingBar) {
 void MiniLoadingUI::hidePanel() {
     if (showingCount == 0 || --showingCount > 0)
         return;
-    nextStep.unregister();
-    popupWatch.unregister();
+    nextStep->unregister();
+    popupWatch->unregister();
     loadingFutures.clear();
     stepAside(false);
     popupsBelow.clear();
@@ -118,7 +126,7 @@ void MiniLoadingUI::hidePanel() {
 void MiniLoadingUI::watchPopups() {
     const auto& stack = PopupPanelElement::popupUIStack();
     stepAside(!stack.empty() && std::ranges::find(popupsBelow, stack.back()) == popupsBelow.end());
-    popupWatch = cancelWhenDropped(NextFrame::execute([this] { watchPopups(); }));
+    *popupWatch = cancelWhenDropped(NextFrame::execute([this] { watchPopups(); }));
 }
 
 void MiniLoadingUI::stepAside(bool aside) {
@@ -132,7 +140,7 @@ void MiniLoadingUI::stepAside(bool aside) {
 }
 
 void MiniLoadingUI::updateLoadingProgress() {
-    nextStep.unregister();
+    nextStep->unregister();
     float sum = 0;
     bool allCompleted = true;
     for (const Future<>& future : loadingFutures) {
@@ -141,7 +149,7 @@ void MiniLoadingUI::updateLoadingProgress() {
     }
     setLoadingProgress(allCompleted ? 1 : sum / float(loadingFutures.size()));
     if (!allCompleted)
-        nextStep = cancelWhenDropped(NextFrame::execute([this] { updateLoadingProgress(); }));
+        *nextStep = cancelWhenDropped(NextFrame::execute([this] { updateLoadingProgress(); }));
 }
 
 ZU_SINGLETON_ACCESSORS(LoadingUI)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "framework/namespaces.h"
@@ -9,6 +8,11 @@
 #include "ui/panels/panel.h"
 
 #include <limits>
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -27,6 +31,7 @@ public:
     BOOST_DESCRIBE_NESTED_ENUM(LoadingUIState, start, normal)
 
     LoadingUI();
+    ~LoadingUI() override;
 
     void showPanel(const std::string& loadingText, bool showLoadingBar = false);
     void showPanelLocalized(const std::string& localizationKey, bool showLoadingBar = false);
@@ -52,7 +57,7 @@ private:
     std::vector<std::string> tipKeys;
     float lastProgress = 0;
     double lastUpdateTime = std::numeric_limits<double>::lowest();
-    Registration nextStep;
+    std::unique_ptr<Registration> nextStep; // by pointer, so that this header needs only the token's name
     Lifetime lifetime;
 };
 
@@ -67,7 +72,8 @@ public:
     static MiniLoadingUI& instance();
     static bool hasInstance();
 
-    MiniLoadingUI() = default;
+    MiniLoadingUI();
+    ~MiniLoadingUI() override;
     MiniLoadingUI(const MiniLoadingUI&) = delete;
     MiniLoadingUI& operator=(const MiniLoadingUI&) = delete;
 
@@ -99,10 +105,11 @@ private:
     /// The popups that lay open when the overlay came up.
     std::vector<const PopupPanelElement*> popupsBelow;
     bool isAside = false;
-    Registration popupWatch;
+    // This and `nextStep` by pointer, so that this header needs only the token's name.
+    std::unique_ptr<Registration> popupWatch;
     std::vector<Future<>> loadingFutures;
     int showingCount = 0;
-    Registration nextStep;
+    std::unique_ptr<Registration> nextStep;
     Lifetime lifetime;
 };
 

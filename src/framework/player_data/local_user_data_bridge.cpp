@@ -1,5 +1,6 @@
 #include "framework/player_data/local_user_data_bridge.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
 #include "core/log.h"
@@ -68,7 +69,7 @@ struct LocalUserDataBridge::Waiting {
 LocalUserDataBridge::LocalUserDataBridge(std::vector<std::string> loadFilePaths,
                                          std::vector<std::string> writeFilePaths)
     : loadFilePaths(std::move(loadFilePaths)), writeFilePaths(std::move(writeFilePaths)),
-      waiting(std::make_unique<Waiting>()) {}
+      waiting(std::make_unique<Waiting>()), autoSaveTask(std::make_unique<Registration>()) {}
 
 LocalUserDataBridge::~LocalUserDataBridge() {
     if (writeInFlight)
@@ -159,16 +160,20 @@ void LocalUserDataBridge::tellPlayer(const Validation<bool>& outcome) {
 }
 
 void LocalUserDataBridge::startAutoSaveLocalUserData(float autoSaveIntervalSeconds) {
-    if (autoSaveTask)
+    if (*autoSaveTask)
         return LogUtil::logError("Auto-save local user data already started");
-    autoSaveTask = cancelWhenDropped(DateTimeScheduler::Shared().addRepeatingTask(
+    *autoSaveTask = cancelWhenDropped(DateTimeScheduler::Shared().addRepeatingTask(
         autoSaveIntervalSeconds, autoSaveIntervalSeconds, [this] { autoSave(); }));
 }
 
+bool LocalUserDataBridge::isAutoSaving() const {
+    return static_cast<bool>(*autoSaveTask);
+}
+
 void LocalUserDataBridge::stopAutoSaveLocalUserData() {
-    if (!autoSaveTask)
+    if (!*autoSaveTask)
         return LogUtil::logError("Auto-save local user data already stopped");
-    autoSaveTask = {};
+    *autoSaveTask = {};
 }
 
 void LocalUserDataBridge::autoSave() {
@@ -178,7 +183,7 @@ void LocalUserDataBridge::autoSave() {
 
 /// The game is ending, so those who wait for a save or a load are not called back.
 void LocalUserDataBridge::Dispose() {
-    autoSaveTask = {};
+    *autoSaveTask = {};
     lifetime.reset();
     waiting->load.reset();
     waiting->reads.clear();

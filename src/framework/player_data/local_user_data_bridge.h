@@ -1,12 +1,15 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/lifetime.h"
 #include "framework/player_data/local_user_data_controller.h"
 
 #include <memory>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -36,7 +39,7 @@ public:
     void overwriteLocalUserData(LocalUserDataPtr data) override { localUserData = std::move(data); }
     void startAutoSaveLocalUserData(float autoSaveIntervalSeconds) override;
     void stopAutoSaveLocalUserData() override;
-    bool isAutoSaving() const override { return static_cast<bool>(autoSaveTask); }
+    bool isAutoSaving() const override;
     LocalUserDataPtr getCurrentLocalUserData() const override { return localUserData; }
     void Dispose() override;
 
@@ -57,8 +60,8 @@ private:
     LocalUserDataPtr localUserData;
     std::unique_ptr<Write> writeInFlight;
     std::unique_ptr<Waiting> waiting;
-    Registration autoSaveTask;
-    bool isFailing = false; // since the last write failed; the player has been told
+    std::unique_ptr<Registration> autoSaveTask; // by pointer, so that this header needs only the token's name
+    bool isFailing = false;                     // since the last write failed; the player has been told
     Lifetime lifetime;
 };
 

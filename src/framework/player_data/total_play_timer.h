@@ -1,8 +1,13 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/time/date_time.h"
 #include "framework/namespaces.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -15,6 +20,7 @@ public:
     TotalPlayTimer& operator=(const TotalPlayTimer&) = delete;
 
     TotalPlayTimer();
+    ~TotalPlayTimer();
 
     /// In whole seconds.
     std::uint64_t timer() const { return static_cast<std::uint64_t>(played.ticks() / TimeSpan::ticksPerSecond); }
@@ -22,7 +28,7 @@ public:
 
 private:
     TimeSpan played;
-    Registration stepWatch;
+    std::unique_ptr<Registration> stepWatch; // by pointer, so that this header needs only the token's name
 };
 
 } // namespace ZuGameEngine

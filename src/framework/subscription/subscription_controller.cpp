@@ -1,5 +1,6 @@
 #include "framework/subscription/subscription_controller.h"
 
+#include "core/events/registration.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
@@ -13,6 +14,8 @@
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
+
+#include <map>
 
 namespace ZuGameEngine {
 namespace {
@@ -29,8 +32,17 @@ Json encode(const SubscriptionPtr& record) {
 SubscriptionRecord::SubscriptionRecord(std::string subscriptionId, DateTime expireAt)
     : subscriptionId(std::move(subscriptionId)), expireAt(expireAt), isExpired(SynchronizedTime::now() > expireAt) {}
 
+struct SubscriptionController::ExpiryTasks : std::map<std::string, Registration> {};
+
 SubscriptionController::SubscriptionController()
-    : subscriptionsSet(KeyedSet<std::string, SubscriptionPtr>::create(&SubscriptionRecord::subscriptionId)) {}
+    : subscriptionsSet(KeyedSet<std::string, SubscriptionPtr>::create(&SubscriptionRecord::subscriptionId)),
+      expiryTasks(std::make_unique<ExpiryTasks>()) {}
+
+SubscriptionController::~SubscriptionController() = default;
+
+void SubscriptionController::clear() {
+    expiryTasks->clear();
+}
 
 void SubscriptionController::load(const UserData& data) {
     const RecordCollection<SubscriptionPtr> stored{"subscriptions", keyMember("subscriptionId"), {}, encode};
@@ -63,11 +75,11 @@ void SubscriptionController::setExpiry(const std::string& subscriptionId, DateTi
 }
 
 void SubscriptionController::scheduleExpiry(const SubscriptionRecord& record) {
-    expiryTasks.erase(record.subscriptionId);
+    expiryTasks->erase(record.subscriptionId);
     if (record.isExpired || SynchronizedTime::timeUntil(record.expireAt) > longestWait)
         return;
     // At the expiry itself it is still active.
-    expiryTasks[record.subscriptionId] = cancelWhenDropped(
+    (*expiryTasks)[record.subscriptionId] = cancelWhenDropped(
         SynchronizedScheduler::Shared().addTask(record.expireAt + TimeSpan::fromTicks(1),
                                                 [this, record] { setExpiry(record.subscriptionId, record.expireAt); }));
 }
@@ -79,7 +91,7 @@ void SubscriptionController::extendSubscription(const std::string& subscriptionI
 }
 
 void SubscriptionController::unsubscribe(const std::string& subscriptionId) {
-    expiryTasks.erase(subscriptionId);
+    expiryTasks->erase(subscriptionId);
     subscriptionsSet->removeIfPresent(subscriptionId);
 }
 

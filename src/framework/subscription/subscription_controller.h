@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/fwd.h"
 #include "core/time/date_time.h"
 #include "framework/conditions/fwd.h"
 #include "framework/player_data/feature_controller.h"
+
+#include <memory>
 
 namespace ZuGameEngine {
 
@@ -28,6 +29,7 @@ public:
     SubscriptionController& operator=(const SubscriptionController&) = delete;
 
     SubscriptionController();
+    ~SubscriptionController() override;
 
     MapPtr<std::string, SubscriptionPtr> subscriptions() const;
     bool isActive(const std::string& subscriptionId) const;
@@ -48,11 +50,14 @@ public:
 
 private:
     void load(const UserData& data) override;
-    void clear() override { expiryTasks.clear(); }
+    void clear() override;
     void scheduleExpiry(const SubscriptionRecord& record);
 
+    /// The running timers by subscription, held in the source so that this header needs no token.
+    struct ExpiryTasks;
+
     KeyedSetPtr<std::string, SubscriptionPtr> subscriptionsSet;
-    std::map<std::string, Registration> expiryTasks;
+    std::unique_ptr<ExpiryTasks> expiryTasks;
 };
 
 } // namespace ZuGameEngine

@@ -1,6 +1,7 @@
 #include "platform/advertisement/ad_mediation_bridge.h"
 
 #include "core/enum_names.h"
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
@@ -40,14 +41,16 @@ struct ZuAdMediationBridge::Requests {
 };
 
 ZuAdMediationBridge::ZuAdMediationBridge(std::unique_ptr<RewardedVideoProvider> videos)
-    : provider(std::move(videos)), requests(std::make_unique<Requests>()) {
+    : provider(std::move(videos)), requests(std::make_unique<Requests>()),
+      reloadAdCancelAction(std::make_unique<Registration>()), showTask(std::make_unique<Registration>()),
+      providerWatches(std::make_unique<RegistrationGroup>()) {
     expectVideo();
-    providerWatches += provider->onInitialized.subscribe([this](bool succeeded) { onSdkInitialized(succeeded); });
-    providerWatches += provider->onLoaded.subscribe([this] { onLoaded(); });
-    providerWatches += provider->onLoadFailed.subscribe([this](const std::string& info) { onLoadFailed(info); });
-    providerWatches += provider->onRewardReceived.subscribe([this] { rewardReceived = true; });
-    providerWatches += provider->onHidden.subscribe([this] { endShow(Validation<bool>::success(rewardReceived)); });
-    providerWatches += provider->onDisplayFailed.subscribe([this] {
+    *providerWatches += provider->onInitialized.subscribe([this](bool succeeded) { onSdkInitialized(succeeded); });
+    *providerWatches += provider->onLoaded.subscribe([this] { onLoaded(); });
+    *providerWatches += provider->onLoadFailed.subscribe([this](const std::string& info) { onLoadFailed(info); });
+    *providerWatches += provider->onRewardReceived.subscribe([this] { rewardReceived = true; });
+    *providerWatches += provider->onHidden.subscribe([this] { endShow(Validation<bool>::success(rewardReceived)); });
+    *providerWatches += provider->onDisplayFailed.subscribe([this] {
         endShow(Validation<bool>::failure(ZuAdvertisementException(Error::DisplayRewardedAdvertisementFailed)));
     });
 }
@@ -75,7 +78,7 @@ void ZuAdMediationBridge::onSdkInitialized(bool succeeded) {
         return requests->initPromise.resolve(true);
     }
     LogUtil::logError("[ZuAdMediation] Initialize SDK failed, retry in 10 seconds");
-    reloadAdCancelAction = cancelWhenDropped(
+    *reloadAdCancelAction = cancelWhenDropped(
         DateTimeScheduler::Shared().addTask(initRetrySeconds, [this] { provider->initialize(param); }));
 }
 
@@ -95,7 +98,7 @@ void ZuAdMediationBridge::loadNextRewardedAdvertisement() {
 
 void ZuAdMediationBridge::onLoaded() {
     rewardedAdvertisementsRetryAttempt = 0;
-    reloadAdCancelAction = {};
+    *reloadAdCancelAction = {};
     requests->loadRewardedAdvertisementPromise.resolve(true);
 }
 
@@ -103,7 +106,7 @@ void ZuAdMediationBridge::onLoadFailed(const std::string& errorInfo) {
     LogUtil::logError(fmt::format("[ZuAdMediation]Load rewarded ad failed: adUnitId={}, retryAttempt={}, errorInfo={}",
                                   param.adUnitId, rewardedAdvertisementsRetryAttempt, errorInfo));
     const double delay = 1 << std::min(++rewardedAdvertisementsRetryAttempt, maxBackOffExponent);
-    reloadAdCancelAction = cancelWhenDropped(DateTimeScheduler::Shared().addTask(delay, [this] { provider->load(); }));
+    *reloadAdCancelAction = cancelWhenDropped(DateTimeScheduler::Shared().addTask(delay, [this] { provider->load(); }));
 }
 
 Future<bool> ZuAdMediationBridge::showRewardedAdvertisement(const std::string&) {
@@ -117,7 +120,7 @@ Future<bool> ZuAdMediationBridge::showRewardedAdvertisement(const std::string&) 
         requests->showRewardedAdvertisementPromise->reject(
             ZuAdvertisementException(Error::AdvertisementRequestExpired));
     rewardReceived = false;
-    showTask = cancelWhenDropped(FrameTimeScheduler::Shared().addTask(showDelaySeconds, [this] { provider->show(); }));
+    *showTask = cancelWhenDropped(FrameTimeScheduler::Shared().addTask(showDelaySeconds, [this] { provider->show(); }));
     return ThreadUtil::currentThreadResolve(requests->showRewardedAdvertisementPromise.emplace().future());
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "framework/errors/exceptions.h"
@@ -78,9 +77,10 @@ private:
     std::unique_ptr<Requests> requests;
     int rewardedAdvertisementsRetryAttempt = 0;
     bool rewardReceived = false;
-    Registration reloadAdCancelAction;
-    Registration showTask;
-    RegistrationGroup providerWatches;
+    // The tokens by pointer, so that this header needs only their names.
+    std::unique_ptr<Registration> reloadAdCancelAction;
+    std::unique_ptr<Registration> showTask;
+    std::unique_ptr<RegistrationGroup> providerWatches;
 };
 
 } // namespace Kelvo::Platform

@@ -1,5 +1,6 @@
 #include "platform/advertisement/countdown_video.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/elements/bars.h"

@@ -1,5 +1,6 @@
 #include "ui/binders/button_binder.h"
 
+#include "core/events/registration.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_class.h"
 #include "ui/binders/components.h"
@@ -9,6 +10,10 @@ namespace ZuRuntime::UI {
 
 using Engine::PointerButton;
 using Engine::PointerEvent;
+
+CanvasSelectableBinder::CanvasSelectableBinder() : widgetWatches(std::make_unique<RegistrationGroup>()) {}
+
+CanvasSelectableBinder::~CanvasSelectableBinder() = default;
 
 void CanvasSelectableBinder::onCreated() {
     findOwn(*this, mySelectable);
@@ -24,7 +29,7 @@ void CanvasSelectableBinder::monitorProperties() {
 
 void CanvasSelectableBinder::unmonitorAllProperties() {
     CanvasBinder::unmonitorAllProperties();
-    widgetWatches.unregister();
+    widgetWatches->unregister();
 }
 
 void CanvasSelectableBinder::selectElement(bool selected) {

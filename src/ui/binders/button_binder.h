@@ -1,8 +1,13 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/ui/widgets.h"
 #include "ui/core/binder.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace ZuRuntime::UI {
 
@@ -14,6 +19,9 @@ class CanvasSelectableBinder : public CanvasBinder,
                                public Engine::IPointerEnterHandler,
                                public Engine::IPointerExitHandler {
 public:
+    CanvasSelectableBinder();
+    ~CanvasSelectableBinder() override;
+
     void selectElement(bool selected);
     void changeInteractable(bool interactable);
 
@@ -35,11 +43,12 @@ protected:
     /// Reports the widget's value under `key`, now and at every change.
     template <class T>
     void reportChanges(const Event<T>& changed, std::string_view key, T current) {
-        widgetWatches += changed.subscribe([this, key](const T& value) { dispatch(key, {value}); });
+        *widgetWatches += changed.subscribe([this, key](const T& value) { dispatch(key, {value}); });
         dispatch(key, {current});
     }
 
-    RegistrationGroup widgetWatches; ///< end together with the watches of the keys
+    /// They end together with the watches of the keys. By pointer, so that this header needs only the group's name.
+    std::unique_ptr<RegistrationGroup> widgetWatches;
 
 private:
     bool canSelectElement = true;

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_class.h"
@@ -126,10 +127,10 @@ class CanvasInputFieldBinder final : public CanvasButtonBinder {
         CanvasButtonBinder::onStarted();
         if (!myInputField)
             return;
-        widgetWatches += myInputField->onValueChanged().subscribe(
+        *widgetWatches += myInputField->onValueChanged().subscribe(
             [this](const std::string& text) { dispatch(BinderProperty::inputCallback, {text}); });
-        widgetWatches += myInputField->onSubmit().subscribe([this](const std::string&) { onSubmit(); });
-        widgetWatches += myInputField->onEndEdit().subscribe([this](const std::string&) {
+        *widgetWatches += myInputField->onSubmit().subscribe([this](const std::string&) { onSubmit(); });
+        *widgetWatches += myInputField->onEndEdit().subscribe([this](const std::string&) {
             if (Engine::Input::instance().wasKeyPressed(Engine::Key::Escape))
                 onCancel();
         });

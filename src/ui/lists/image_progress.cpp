@@ -1,5 +1,6 @@
 #include "ui/lists/image_progress.h"
 
+#include "core/events/registration.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "runtime/scene/scene_helpers.h"
@@ -10,24 +11,28 @@ namespace ZuRuntime::UI {
 
 using Binder = CanvasActiveInactiveImageProgressBinder;
 
+Binder::CanvasActiveInactiveImageProgressBinder() : scheduledRelease(std::make_unique<Registration>()) {}
+
+Binder::~CanvasActiveInactiveImageProgressBinder() = default;
+
 void Binder::onCreated() {
     UIResourceManager::instance().subscribe(template_.get(), *this);
     startingIndex = startInFront ? 0 : static_cast<int>(sceneObject().children().size());
 }
 
 void Binder::onEnabled() {
-    scheduledRelease = {};
+    *scheduledRelease = {};
     setPipCount(max);
     showCurrent();
 }
 
 void Binder::onDisabled() {
     if (releaseOnDisable)
-        scheduledRelease = cancelWhenDropped(NextFrame::execute([this] { setPipCount(0); }));
+        *scheduledRelease = cancelWhenDropped(NextFrame::execute([this] { setPipCount(0); }));
 }
 
 void Binder::onDestroyed() {
-    scheduledRelease = {};
+    *scheduledRelease = {};
     CanvasBinder::onDestroyed();
     UIResourceManager::unregister(template_, *this);
 }

@@ -1,8 +1,13 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/render/sprite.h"
 #include "ui/core/binder.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Engine {
 class Image;
@@ -14,6 +19,9 @@ namespace ZuRuntime::UI {
 /// indicator lies over the last lit one.
 class CanvasActiveInactiveImageProgressBinder : public CanvasBinder {
 public:
+    CanvasActiveInactiveImageProgressBinder();
+    ~CanvasActiveInactiveImageProgressBinder() override;
+
     void onCreated() override;
     void onEnabled() override;
     void onDisabled() override;
@@ -45,7 +53,7 @@ private:
     std::int64_t current = 0;
     std::int64_t max = 0;
     int startingIndex = 0;
-    Registration scheduledRelease;
+    std::unique_ptr<Registration> scheduledRelease; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(CanvasBinder, template_, active, inactive, indicator, releaseOnDisable, startInFront, reverse)
 };

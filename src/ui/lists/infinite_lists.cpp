@@ -1,5 +1,6 @@
 #include "ui/lists/infinite_lists.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/log.h"
 #include "core/numbers/math.h"
@@ -27,6 +28,10 @@ float lengthOf(int count, float each, float spacing) {
 
 } // namespace
 
+CanvasInfiniteListBinderBase::CanvasInfiniteListBinderBase() : scrollWatch(std::make_unique<Registration>()) {}
+
+CanvasInfiniteListBinderBase::~CanvasInfiniteListBinderBase() = default;
+
 void CanvasInfiniteListBinderBase::onCreated() {
     CanvasListBinder::onCreated();
     if (!scrollRect)
@@ -35,7 +40,7 @@ void CanvasInfiniteListBinderBase::onCreated() {
         setEnabled(false);
         return LogUtil::logError("The list is in no scroll view: " + description());
     }
-    scrollWatch = scrollRect->onValueChanged().subscribe([this](Vec2) { recalculateContent(); });
+    *scrollWatch = scrollRect->onValueChanged().subscribe([this](Vec2) { recalculateContent(); });
 }
 
 void CanvasInfiniteListBinderBase::setLayoutDirty() {

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/ui/layout_groups.h"
 #include "ui/lists/list_binder.h"
 
+#include <memory>
 #include <optional>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Engine {
 class ScrollRect;
@@ -20,6 +24,9 @@ class CanvasInfiniteListBinderBase : public CanvasListBinder,
                                      public Engine::ILayoutElement,
                                      public Engine::ILayoutSelfController {
 public:
+    CanvasInfiniteListBinderBase();
+    ~CanvasInfiniteListBinderBase() override;
+
     /// Has the window of shown items worked out again.
     void setRecalculate() { recalculate = true; }
     /// Has the list's size and all positions worked out again.
@@ -80,7 +87,7 @@ private:
     float measuredBreadth = 0;
     bool layoutDirty = false;
     bool recalculate = false;
-    Registration scrollWatch;
+    std::unique_ptr<Registration> scrollWatch; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(CanvasListBinder, scrollRect, axis, padding)
 };

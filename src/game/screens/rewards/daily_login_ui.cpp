@@ -1,5 +1,6 @@
 #include "game/screens/rewards/daily_login_ui.h"
 
+#include "core/events/registration.h"
 #include "core/futures/aggregate.h"
 #include "core/futures/future.h"
 #include "core/log.h"
@@ -76,11 +77,14 @@ DailyLoginUI::PanelElement::PanelElement(const CalendarData& data) {
     if (timed)
         timer.start(info.window().remainingSeconds());
 
-    languageReg = localizeWith([this, displayName = info.displayName, description = info.description] {
-        setProperty(displayNameLabel, displayName.toStringOrEmpty());
-        setProperty(descriptionLabel, description.toStringOrEmpty());
-    });
+    languageReg = std::make_unique<Registration>(
+        localizeWith([this, displayName = info.displayName, description = info.description] {
+            setProperty(displayNameLabel, displayName.toStringOrEmpty());
+            setProperty(descriptionLabel, description.toStringOrEmpty());
+        }));
 }
+
+DailyLoginUI::PanelElement::~PanelElement() = default;
 
 Future<bool> DailyLoginUI::PanelElement::playClaimAnimation(int fromIdx, int toIdx) {
     if (fromIdx >= toIdx)

@@ -14,6 +14,11 @@
 #include "ui/panels/async_popup.h"
 
 #include <map>
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuRuntime {
 class TemplatePreloadTicket;
@@ -67,6 +72,7 @@ public:
     class PanelElement final : public ScrollRectElement {
     public:
         explicit PanelElement(const CalendarData& data);
+        ~PanelElement() override;
         Future<bool> playClaimAnimation(int fromIdx, int toIdx);
         int dayCount() const { return static_cast<int>(days.size()); }
         DayElement& completionReward() { return completeReward; }
@@ -77,7 +83,7 @@ public:
         CountdownTimer& timer = add<CountdownTimer>("timer");
         DayElement& completeReward = add<DayElement>("completeReward");
         std::vector<std::shared_ptr<DayElement>> days;
-        Registration languageReg;
+        std::unique_ptr<Registration> languageReg; // by pointer, so that this header needs only the token's name
     };
 
     DailyLoginUI();
