@@ -25,14 +25,20 @@ double timesClaimed(const std::string& claimKey, bool today) {
     return StatisticsController::instance().getStatisticsValue(StatisticsType::Statistics_UseFeature, claimKey, today);
 }
 
-/// A row without an objective is completed from the start.
+/// A daily task and a weekly progress reward may leave the objective blank, and are then completed from the start. A
+/// blank objective of a daily progress reward or a weekly task fails as one that cannot be read does, and so does the
+/// load.
+template <class Row>
+constexpr bool mayGoWithoutObjective =
+    std::same_as<Row, DailyAchievementInfo> || std::same_as<Row, WeeklyAchievementProgressRewardInfo>;
+
 template <class Row>
 ClaimableRecord makeRecord(const Row& row, std::optional<ObjectiveStartMarker> startMarker = {}) {
     ClaimableRecord record{.id = row._key(), .reward = row.reward, .startMarker = std::move(startMarker)};
     if constexpr (std::derived_from<Row, PeriodicAchievementInfo>)
         record.achievementInfo = &row;
     record.isCompleted = true;
-    if (!isBlank(row.objective))
+    if (!mayGoWithoutObjective<Row> || !isBlank(row.objective))
         record.makeObjective(row.objective, record.startMarker ? &*record.startMarker : nullptr);
     return record;
 }

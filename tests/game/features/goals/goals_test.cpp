@@ -32,6 +32,7 @@
 #include "game/features/rating/rating_prompt.h"
 #include "game/features/support/features_test.h"
 #include "game/info/advertisement_info.h"
+#include "game/info/periodic_achievement_info.h"
 #include "game/info/side_dungeon_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "runtime/time/synchronized_time.h"
@@ -221,6 +222,24 @@ TEST_F(GoalsTest, WeeklyProgressLastsUntilTheRefreshDay) {
     EXPECT_FALSE(weekly.achievementSet()->at("w").isClaimed);
     EXPECT_EQ(weekly.achievementSet()->at("w").progress(), 0);
     EXPECT_EQ(gems(), 1);
+}
+
+TEST_F(GoalsTest, OnlyDailyTasksAndWeeklyProgressRewardsMayLeaveTheirObjectiveBlank) {
+    DailyAchievementController& daily = DailyAchievementController::instance();
+    WeeklyAchievementController& weekly = WeeklyAchievementController::instance();
+    installYaml<DailyAchievementInfo>("[{achievementId: free, objective: '', reward: 'currency(hardCurrency,1)'}]");
+    installYaml<WeeklyAchievementProgressRewardInfo>(
+        "[{rewardId: free, objective: ' ', reward: 'currency(hardCurrency,1)'}]");
+    daily.initialize(userData());
+    weekly.initialize(userData());
+    EXPECT_TRUE(daily.achievementSet()->at("free").isClaimable());
+    EXPECT_TRUE(weekly.progressRewardSet()->at("free").isClaimable());
+
+    installYaml<DailyAchievementProgressRewardInfo>(
+        "[{rewardId: p, objective: '', reward: 'currency(hardCurrency,1)'}]");
+    EXPECT_ANY_THROW(daily.initialize(userData()));
+    installYaml<WeeklyAchievementInfo>("[{achievementId: w, objective: ' ', reward: 'currency(hardCurrency,1)'}]");
+    EXPECT_ANY_THROW(weekly.initialize(userData()));
 }
 
 TEST_F(GoalsTest, ARepeatedAchievementPaysEachMultipleAndKeepsTheRest) {
