@@ -65,6 +65,9 @@ void NewCharacterUI::cleanUp() {
 }
 
 void NewCharacterUI::skip() {
+    // Once the reveal is going, its hide clip must play out: the popup goes only at its end.
+    if (isHidden())
+        return;
     playAnimation("skip");
     AudioController::instance().stop(AudioChannels::VO);
 }

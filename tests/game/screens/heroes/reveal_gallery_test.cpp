@@ -4,6 +4,7 @@
 #include "core/io/files.h"
 #include "engine/host/image_codec.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
 #include "framework/support/player_data_test.h"
 #include "game/audio/components.h"
 #include "game/features/features.h"
@@ -67,6 +68,33 @@ TEST_F(HeroPopupGallery, ARevealAnswersOnceWhenItClosesByItself) {
     EXPECT_FALSE(answer.isCompleted());
     runSeconds(9.5);
     EXPECT_TRUE(answer.isCompleted() && answer.value());
+}
+
+// The skip plays a clip of its own: tapped while the reveal still fades in, it must not leave it see-through.
+TEST_F(HeroPopupGallery, ASkipDuringTheOpeningShowsTheRevealWhole) {
+    attach();
+    NewCharacterUI& reveal = NewCharacterUI::instance();
+    std::ignore = reveal.inquire("hero_1001", true);
+    runFrames(2);
+    const auto alpha = [] {
+        return UIRoot::instance()
+            .findPanel("UI/NewCharacterUI")
+            ->sceneObject()
+            .getComponent<Engine::CanvasGroup>()
+            ->alpha();
+    };
+    ASSERT_LT(alpha(), 1) << "still fading in";
+    const auto skip = [&reveal] { invoke(reveal.add("skipButton"), BinderProperty::leftClickCallback); };
+    skip();
+    runSeconds(1);
+    EXPECT_EQ(alpha(), 1);
+
+    // Tapped as the reveal goes, it leaves the going alone; cut short, the reveal would stay up for good, off the
+    // stack.
+    reveal.hidePanel();
+    skip();
+    runSeconds(1);
+    EXPECT_FALSE(reveal.enabled());
 }
 
 TEST_F(HeroPopupGallery, ARevealShowsTheSpeechPanelOnlyForOneWhoHasAGreeting) {
