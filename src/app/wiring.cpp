@@ -2,6 +2,7 @@
 
 #include "app/analytics_events.h"
 #include "app/client_settings.h"
+#include "core/events/registration.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "devtools/components.h"

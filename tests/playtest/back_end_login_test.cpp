@@ -1,5 +1,6 @@
 #include "app/support/server_process.h"
 #include "core/error_ptr.h"
+#include "core/futures/future.h"
 #include "core/io/files.h"
 #include "core/log.h"
 #include "core/values/hash128.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/dropdown.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_class.h"
@@ -35,6 +36,12 @@ void discard(Handle<SceneObject>& object) {
 }
 
 } // namespace
+
+Dropdown::Dropdown() : openWatches(std::make_unique<RegistrationGroup>()) {
+    pressedScale = 0.97f;
+}
+
+Dropdown::~Dropdown() = default;
 
 const Event<int>& Dropdown::onValueChanged() const {
     return chosen.event();
@@ -86,7 +93,7 @@ void Dropdown::addRows(Toggle& sample) {
             label->setText(options_[index]);
         row.setIsOnWithoutNotify(index == value_);
         row.sceneObject().setActive(true);
-        openWatches += row.onValueChanged().subscribe([this, index](bool) {
+        *openWatches += row.onValueChanged().subscribe([this, index](bool) {
             close();
             setValue(index);
         });
@@ -100,7 +107,7 @@ void Dropdown::addBlocker() {
 }
 
 void Dropdown::close() {
-    openWatches.unregister();
+    openWatches->unregister();
     discard(openList);
     discard(blocker);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/ui/widgets.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace ZuEngine {
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace Engine {
 
@@ -14,7 +18,8 @@ class Text;
 /// holds one toggle with a label, which is copied for each option.
 class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitHandler, public ICancelHandler {
 public:
-    Dropdown() { pressedScale = 0.97f; }
+    Dropdown();
+    ~Dropdown() override;
 
     const Event<int>& onValueChanged() const;
 
@@ -50,7 +55,7 @@ private:
 
     Handle<SceneObject> openList;
     Handle<SceneObject> blocker;
-    RegistrationGroup openWatches;
+    std::unique_ptr<RegistrationGroup> openWatches; // by pointer, so that this header needs only the group's name
     EventSlot<int> chosen;
 
     ENGINE_FIELDS(Selectable, options_, value_, caption, list)

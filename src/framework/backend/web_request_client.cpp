@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "engine/net/http_operation.h"
+#include "framework/backend/typed_requests.h"
 #include "framework/errors/error_handler.h"
 #include "framework/services/network_connection_checker.h"
 #include "runtime/threading/thread_util.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/errors.h"
-#include "core/futures/future.h"
+#include "core/futures/fwd.h"
 #include "core/io/files.h"
 #include "framework/errors/exceptions.h"
 #include "framework/protocol/protocol.h"
@@ -88,22 +88,17 @@ public:
     Future<std::string> makeRequestJson(HTTPRequest method, const std::string& endpoint,
                                         const std::optional<std::string>& json, ErrorResolution option);
     /// An empty reply gives the zero of `T`; one that is no `T` fails, and the player is not asked about that.
+    /// This and the other typed requests are defined in "framework/backend/typed_requests.h".
     template <class T>
     Future<T> makeRequestJson(HTTPRequest method, const std::string& endpoint, const std::optional<std::string>& json,
-                              ErrorResolution option, Reader<T> read = &Protocol::fromJson<T>) {
-        return makeRequestJson(method, endpoint, json, option).tryMap([read](const std::string& text) {
-            return text.empty() ? T{} : read(Json::parse(text));
-        });
-    }
+                              ErrorResolution option, Reader<T> read = &Protocol::fromJson<T>);
 
     /// `std::nullopt` for no payload.
     Future<std::string> makeRequest(HTTPRequest method, const std::string& endpoint, const std::optional<Json>& payload,
                                     ErrorResolution option);
     template <class T, class Payload>
     Future<T> makeRequest(HTTPRequest method, const std::string& endpoint, const Payload& payload,
-                          ErrorResolution option, Reader<T> read = &Protocol::fromJson<T>) {
-        return makeRequestJson<T>(method, endpoint, toJsonString(payload), option, read);
-    }
+                          ErrorResolution option, Reader<T> read = &Protocol::fromJson<T>);
 
     /// Null members are written. `std::nullopt` stands for no payload, and gives none.
     template <class Payload>
@@ -135,30 +130,6 @@ public:
     virtual void abort() = 0;
 };
 
-template <class TResult>
-class DelayedRequest final : public IDelayedRequest {
-public:
-    explicit DelayedRequest(std::function<Future<TResult>()> request) : request(std::move(request)) {}
-
-    Future<TResult> typedFuture() const { return promise.future(); }
-    Future<> future() const override { return promise.future().asAny(); }
-    void process() override {
-        if (!promise.isCompleted())
-            promise.completeWith(futures::exceptionToFailure(request));
-    }
-    void onComplete(std::function<void()> action) override {
-        promise.future().onComplete([action = std::move(action)] { action(); });
-    }
-    void abort() override {
-        if (!promise.isCompleted())
-            promise.reject(WebRequestAbortedException());
-    }
-
-private:
-    std::function<Future<TResult>()> request;
-    Promise<TResult> promise;
-};
-
 /// Runs its queued requests strictly one after another, in the order in which they were queued. A payload becomes
 /// JSON text when it is queued, so later changes to it do not reach the wire.
 class QueuableJsonWebRequestClient : public JsonWebRequestClient {
@@ -168,11 +139,7 @@ public:
                                           const std::optional<Json>& payload, ErrorResolution option);
     template <class T, class Payload>
     Future<T> makeQueuedRequest(HTTPRequest method, const std::string& endpoint, const Payload& payload,
-                                ErrorResolution option, Reader<T> read = &Protocol::fromJson<T>) {
-        return enqueue<T>([client = weakSelf(), method, endpoint, json = toJsonString(payload), option, read] {
-            return client.lock()->template makeRequestJson<T>(method, endpoint, json, option, read);
-        });
-    }
+                                ErrorResolution option, Reader<T> read = &Protocol::fromJson<T>);
 
     /// Those that wait; the one under way is not counted.
     int pendingRequestCount() const { return static_cast<int>(requestQueue.size()); }
@@ -186,11 +153,7 @@ private:
     std::weak_ptr<QueuableJsonWebRequestClient> weakSelf();
 
     template <class T>
-    Future<T> enqueue(std::function<Future<T>()> request) {
-        const auto delayed = std::make_shared<DelayedRequest<T>>(std::move(request));
-        append(delayed);
-        return delayed->typedFuture();
-    }
+    Future<T> enqueue(std::function<Future<T>()> request);
     void append(std::shared_ptr<IDelayedRequest> request);
     void processRequestQueue();
 

@@ -66,13 +66,16 @@ SubscribedObjective::SubscribedObjective(std::function<double()> getProgress, co
 
 TimeSinceCondition::TimeSinceCondition(std::function<std::optional<DateTime>()> getSince, const Watch& watch,
                                        int seconds)
-    : getSince(std::move(getSince)), targetTimeSpan(TimeSpan::fromSeconds(seconds)) {
+    : getSince(std::move(getSince)), targetTimeSpan(TimeSpan::fromSeconds(seconds)),
+      task(std::make_unique<Registration>()) {
     evaluate();
     sources() += watch([this] { evaluate(); });
 }
 
+TimeSinceCondition::~TimeSinceCondition() = default;
+
 void TimeSinceCondition::dispose() {
-    task.unregister();
+    task->unregister();
     Condition::dispose();
 }
 
@@ -82,7 +85,7 @@ void TimeSinceCondition::evaluate() {
         return;
     const DateTime due = *since + targetTimeSpan;
     const bool isDue = due <= SynchronizedTime::now();
-    task = isDue || due == DateTime::maxValue() ? Registration() : wakeAt(due, [this] { evaluate(); });
+    *task = isDue || due == DateTime::maxValue() ? Registration() : wakeAt(due, [this] { evaluate(); });
     setCompleted(isDue);
 }
 

@@ -8,11 +8,11 @@
 //     });
 
 #include "core/events/fwd.h"
-#include "core/events/registration.h"
 #include "core/observable/change_scope.h"
 #include "core/time/date_time.h"
 #include "framework/conditions/condition.h"
 
+#include <memory>
 #include <optional>
 
 namespace ZuGameEngine {
@@ -104,6 +104,7 @@ private:
 class TimeSinceCondition final : public Condition {
 public:
     TimeSinceCondition(std::function<std::optional<DateTime>()> getSince, const Watch& watch, int seconds);
+    ~TimeSinceCondition() override;
 
     void dispose() override;
 
@@ -112,7 +113,7 @@ private:
 
     std::function<std::optional<DateTime>()> getSince;
     TimeSpan targetTimeSpan;
-    Registration task;
+    std::unique_ptr<Registration> task; // by pointer, so that this header needs only the token's name
 };
 
 /// Completed strictly between two times of the server's clock.

@@ -2,6 +2,7 @@
 
 #include "core/containers/lists.h"
 #include "core/error_ptr.h"
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/lifetime.h"
 #include "core/observable/keyed_set.h"
@@ -18,6 +19,8 @@
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
+
+#include <map>
 
 namespace ZuGameEngine {
 
@@ -49,14 +52,19 @@ bool Mail::isExpired() const {
     return expireAt && SynchronizedTime::now() > *expireAt;
 }
 
+struct MailController::ExpiryTasks : std::map<std::string, Registration> {};
+
 MailController::MailController()
     : mailSet(KeyedSet<std::string, Mail>::create(&Mail::mailId)),
       claimedMails_(mailSet->values()->filterBy(&Mail::isClaimed)),
-      unclaimedMails_(mailSet->values()->filterBy([](const Mail& mail) { return !mail.isClaimed; })) {
+      unclaimedMails_(mailSet->values()->filterBy([](const Mail& mail) { return !mail.isClaimed; })),
+      expiryTasks(std::make_unique<ExpiryTasks>()) {
     const auto schedule = [this](const std::string&, const Mail& mail, const auto&...) { scheduleExpiry(mail); };
-    expiryWatch = mailSet->subscribe(
-        schedule, [this](const std::string& id, const Mail&) { expiryTasks.erase(id); }, schedule);
+    expiryWatch = std::make_unique<Registration>(mailSet->subscribe(
+        schedule, [this](const std::string& id, const Mail&) { expiryTasks->erase(id); }, schedule));
 }
+
+MailController::~MailController() = default;
 
 MapPtr<std::string, Mail> MailController::mails() const {
     return mailSet;
@@ -70,10 +78,10 @@ void MailController::load(const UserData& data) {
 }
 
 void MailController::scheduleExpiry(const Mail& mail) {
-    expiryTasks.erase(mail.mailId);
+    expiryTasks->erase(mail.mailId);
     if (!mail.expireAt || SynchronizedTime::timeUntil(*mail.expireAt) > expiryHorizon)
         return;
-    expiryTasks[mail.mailId] = cancelWhenDropped(
+    (*expiryTasks)[mail.mailId] = cancelWhenDropped(
         SynchronizedScheduler::Shared().addTask(*mail.expireAt, [this, id = mail.mailId] { mailSet->remove(id); }));
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/text/localization_key.h"
@@ -10,6 +9,11 @@
 #include "framework/services/service.h"
 
 #include <map>
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -57,6 +61,7 @@ public:
     MailController& operator=(const MailController&) = delete;
 
     MailController();
+    ~MailController() override;
 
     MapPtr<std::string, Mail> mails() const;
     const SeqPtr<Mail>& claimedMails() const { return claimedMails_; }
@@ -82,8 +87,11 @@ private:
     KeyedSetPtr<std::string, Mail> mailSet;
     SeqPtr<Mail> claimedMails_;
     SeqPtr<Mail> unclaimedMails_;
-    std::map<std::string, Registration> expiryTasks;
-    Registration expiryWatch;
+    /// The running expiry timers by mail, and the watch that keeps them, held in the source so that this header needs
+    /// no token.
+    struct ExpiryTasks;
+    std::unique_ptr<ExpiryTasks> expiryTasks;
+    std::unique_ptr<Registration> expiryWatch;
 };
 
 } // namespace ZuGameEngine

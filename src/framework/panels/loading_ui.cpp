@@ -2,6 +2,7 @@
 
 #include "core/containers/lists.h"
 #include "core/events/registration.h"
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "core/text/localization_key.h"

@@ -37,15 +37,20 @@ void release(ConditionList& conditions, RegistrationGroup& regs) {
 
 } // namespace
 
+ConditionalBehaviour::ConditionalBehaviour()
+    : enableRegs(std::make_unique<RegistrationGroup>()), disableRegs(std::make_unique<RegistrationGroup>()) {}
+
+ConditionalBehaviour::~ConditionalBehaviour() = default;
+
 void ConditionalBehaviour::resetEnableCondition() {
-    release(_enableConditions, enableRegs);
-    watch(_enableConditions, enableRegs, enableConditions, [this] { updateVisible(); });
+    release(_enableConditions, *enableRegs);
+    watch(_enableConditions, *enableRegs, enableConditions, [this] { updateVisible(); });
     updateVisible();
 }
 
 void ConditionalBehaviour::reenableDisableCondition() {
     clearDisableCondition();
-    watch(_disableConditions, disableRegs, disableConditions, [this] { updateVisible(); });
+    watch(_disableConditions, *disableRegs, disableConditions, [this] { updateVisible(); });
     updateVisible();
 }
 
@@ -55,7 +60,7 @@ void ConditionalBehaviour::resetDisableCondition() {
 }
 
 void ConditionalBehaviour::clearDisableCondition() {
-    release(_disableConditions, disableRegs);
+    release(_disableConditions, *disableRegs);
 }
 
 void ConditionalBehaviour::updateVisible() {
@@ -79,12 +84,16 @@ void ShowTooltipOnButtonClick::setPresenter(std::shared_ptr<Presenter> presenter
     ItemTooltip::instance().presenter = std::move(presenter);
 }
 
+ShowTooltipOnButtonClick::ShowTooltipOnButtonClick() : click(std::make_unique<Registration>()) {}
+
+ShowTooltipOnButtonClick::~ShowTooltipOnButtonClick() = default;
+
 void ShowTooltipOnButtonClick::onCreated() {
     auto* button = getComponent<Engine::Button>();
     const GameItemPtr item = button && !isBlank(itemString) ? GameItemFactory::tryDecode(itemString) : nullptr;
     if (!item || !item->as<IDisplayableItem>())
         return;
-    click = button->onClick().subscribe([item] {
+    *click = button->onClick().subscribe([item] {
         const std::shared_ptr<Presenter> presenter = ItemTooltip::instance().presenter;
         if (!presenter)
             throwError<InvalidOperationException>("the item tooltip is not installed");

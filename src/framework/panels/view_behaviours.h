@@ -1,9 +1,15 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/scene/component.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/fwd.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -11,6 +17,9 @@ namespace ZuGameEngine {
 /// afresh whenever the object is enabled.
 class ConditionalBehaviour final : public Engine::Component {
 public:
+    ConditionalBehaviour();
+    ~ConditionalBehaviour() override;
+
     void resetEnableCondition();
     void reenableDisableCondition();
     /// Forgets the disable conditions.
@@ -28,7 +37,9 @@ private:
 
     std::vector<std::string> enableConditions, disableConditions;
     ConditionList _enableConditions, _disableConditions;
-    RegistrationGroup enableRegs, disableRegs;
+    // Both by pointer, so that this header needs only the group's name.
+    std::unique_ptr<RegistrationGroup> enableRegs;
+    std::unique_ptr<RegistrationGroup> disableRegs;
 
     ENGINE_FIELDS(Engine::Component, enableConditions, disableConditions)
     ENGINE_ACTIONS(Engine::Component, resetEnableCondition, reenableDisableCondition, resetDisableCondition)
@@ -48,11 +59,14 @@ public:
     /// A tap while none is installed is an `InvalidOperationException`.
     static void setPresenter(std::shared_ptr<Presenter> presenter);
 
+    ShowTooltipOnButtonClick();
+    ~ShowTooltipOnButtonClick() override;
+
     void onCreated() override;
 
 private:
     std::string itemString;
-    Registration click;
+    std::unique_ptr<Registration> click; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(Engine::Component, itemString)
 };

@@ -2,6 +2,7 @@
 
 #include "core/error_ptr.h"
 #include "framework/backend/server_request_client.h"
+#include "framework/backend/typed_requests.h"
 #include "framework/errors/error_message.h"
 #include "framework/errors/exceptions.h"
 #include "framework/services/deployment_stage.h"

@@ -1,6 +1,7 @@
 #include "framework/services/system_service.h"
 
 #include "framework/backend/server_request_client.h"
+#include "framework/backend/typed_requests.h"
 #include "framework/services/deployment_stage.h"
 
 namespace ZuGameEngine {

@@ -1,5 +1,6 @@
 #include "framework/shop/product.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/observable/map.h"
 #include "core/text/strings.h"

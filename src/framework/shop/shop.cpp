@@ -1,5 +1,6 @@
 #include "framework/shop/shop.h"
 
+#include "core/events/registration.h"
 #include "core/observable/collections.h"
 #include "core/text/parse.h"
 #include "core/throw_error.h"
@@ -42,6 +43,10 @@ ShopRecord ShopRecord::fromJson(const Json& json) {
 Shop::Shop(std::string shopId, SeqPtr<ProductPtr> products)
     : shopId_(std::move(shopId)), products_(std::move(products)) {}
 
+Registration Shop::registerOnRefresh(std::function<void()>) {
+    return {};
+}
+
 bool Shop::canRefresh() const {
     return SynchronizedTime::now() >= nextRefreshTime();
 }
@@ -50,10 +55,15 @@ std::string Shop::getProductActiveSubscriptionId(const std::string& productId) {
     return "ProductActive-" + productId;
 }
 
+struct DynamicShop::SlotWatches : std::map<int, Registration> {};
+
 DynamicShop::DynamicShop(const std::string& shopId) : DynamicShop(shopId, MutableSeq<ProductPtr>::create()) {}
 
+DynamicShop::~DynamicShop() = default;
+
 DynamicShop::DynamicShop(const std::string& shopId, MutableSeqPtr<ProductPtr> slots)
-    : Shop(shopId, slots), slots(slots) {
+    : Shop(shopId, slots), slots(slots), slotWatches(std::make_unique<SlotWatches>()),
+      refreshTask(std::make_unique<Registration>()) {
     const ShopRefreshInfo* info = ShopRefreshInfo::manager().tryGetValue(shopId);
     if (!info)
         throwError<KeyNotFoundException>("No dynamic shop " + shopId);
@@ -67,14 +77,14 @@ void DynamicShop::show(const ShopRecord& record) {
     assertShowable(record);
     replaceProducts(record.products);
     nextRefreshTime_ = record.nextRefreshTime;
-    refreshTask =
+    *refreshTask =
         cancelWhenDropped(SynchronizedScheduler::Shared().addTask(nextRefreshTime_, [this] { refreshed.fire(); }));
     refreshed.fire();
 }
 
 void DynamicShop::replaceProducts(const std::map<int, std::string>& productIds) {
     const int slotCount = productIds.empty() ? 0 : productIds.rbegin()->first + 1;
-    slotWatches.erase(slotWatches.lower_bound(slotCount), slotWatches.end());
+    slotWatches->erase(slotWatches->lower_bound(slotCount), slotWatches->end());
     while (slots->count() > slotCount)
         slots->removeAt(slots->count() - 1);
     while (slots->count() < slotCount)
@@ -83,7 +93,7 @@ void DynamicShop::replaceProducts(const std::map<int, std::string>& productIds) 
     const auto products = ShopController::instance().products();
     for (const auto& [slot, productId] : productIds) {
         const auto fill = [this, index = slot](const ProductPtr& product) { slots->update(index, product); };
-        slotWatches[slot] = products->monitorNewValue(productId, fill);
+        (*slotWatches)[slot] = products->monitorNewValue(productId, fill);
         fill(products->at(productId));
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/observable/fwd.h"
 #include "framework/shop/product.h"
 
 #include <map>
+#include <memory>
 
 namespace ZuEngine {
 class Json;
@@ -33,7 +33,8 @@ public:
     const SeqPtr<ProductPtr>& products() const { return products_; }
     virtual DateTime nextRefreshTime() const { return DateTime::maxValue(); }
     bool canRefresh() const;
-    virtual Registration registerOnRefresh(std::function<void()>) { return {}; }
+    /// An empty token for a shop that never refreshes.
+    virtual Registration registerOnRefresh(std::function<void()> callback);
     virtual ConditionPtr tryGetSlotUnlockCondition(int /*slotId*/) const { return nullptr; }
 
     static std::string getProductActiveSubscriptionId(const std::string& productId);
@@ -48,6 +49,7 @@ class DynamicShop final : public Shop {
 public:
     /// Throws a `KeyNotFoundException` for a shop without a `ShopRefreshInfo`.
     explicit DynamicShop(const std::string& shopId);
+    ~DynamicShop() override;
 
     /// Shows the record. One with an unknown product or an absurd slot is a `KeyNotFoundException`.
     void show(const ShopRecord& record);
@@ -65,10 +67,13 @@ private:
 
     MutableSeqPtr<ProductPtr> slots;
     std::map<int, ConditionPtr> slotUnlockConditions;
-    std::map<int, Registration> slotWatches;
+    /// The watches of the slots' products by slot, held in the source, and the refresh timer by pointer, so that this
+    /// header needs only the token's name.
+    struct SlotWatches;
+    std::unique_ptr<SlotWatches> slotWatches;
     DateTime nextRefreshTime_;
     SmartEvent<> refreshed;
-    Registration refreshTask;
+    std::unique_ptr<Registration> refreshTask;
 };
 
 } // namespace ZuGameEngine

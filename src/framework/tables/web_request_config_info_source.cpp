@@ -1,5 +1,6 @@
 #include "framework/tables/web_request_config_info_source.h"
 
+#include "core/futures/future.h"
 #include "core/json/json.h"
 #include "framework/backend/server_request_client.h"
 #include "framework/tables/record_layout.h"

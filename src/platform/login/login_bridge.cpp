@@ -1,5 +1,6 @@
 #include "platform/login/login_bridge.h"
 
+#include "core/futures/future.h"
 #include "core/log.h"
 #include "engine/device/preference_store.h"
 #include "framework/backend/server_request_client.h"

@@ -1,5 +1,6 @@
 #include "ui/layout/rect_following.h"
 
+#include "core/events/registration.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "engine/scene/component_class.h"
@@ -150,9 +151,17 @@ Registration ScopeRequest::monitor(const std::string& id, std::function<void(Com
     });
 }
 
+RectFollowingTarget::RectFollowingTarget() : reg(std::make_unique<Registration>()) {}
+
+RectFollowingTarget::~RectFollowingTarget() = default;
+
 void RectFollowingTarget::onCreated() {
-    reg = ZuResolutionManager::instance().onResolutionChange().subscribe([this] { fireUpdate(); });
+    *reg = ZuResolutionManager::instance().onResolutionChange().subscribe([this] { fireUpdate(); });
 }
+
+RectFollowerBase::RectFollowerBase() : watch(std::make_unique<Registration>()) {}
+
+RectFollowerBase::~RectFollowerBase() = default;
 
 void RectFollowerBase::onCreated() {
     setEnabled(false);
@@ -160,11 +169,11 @@ void RectFollowerBase::onCreated() {
 }
 
 void RectFollowerBase::setFollowing(RectFollowingTarget* target) {
-    watch.unregister();
+    watch->unregister();
     following = target;
     if (!target)
         return;
-    watch = target->onUpdate().subscribe([this] { setDirty(); });
+    *watch = target->onUpdate().subscribe([this] { setDirty(); });
     setDirty();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event_list.h"
 #include "ui/core/element.h"
+
+#include <memory>
 
 namespace ZuRuntime::UI {
 
@@ -35,6 +36,9 @@ public:
 /// A rectangle that others follow. It tells them when its size or the screen has changed.
 class RectFollowingTarget final : public Engine::Component {
 public:
+    RectFollowingTarget();
+    ~RectFollowingTarget() override;
+
     const RelayLink<>& onUpdate() const { return updated; }
     void fireUpdate() { updated.Dispatch(); }
 
@@ -43,12 +47,15 @@ public:
 
 private:
     Relay<> updated;
-    Registration reg;
+    std::unique_ptr<Registration> reg; // by pointer, so that this header needs only the token's name
 };
 
 /// Matches its rectangle to a target's, once, late in any frame in which that has changed. It is disabled in between.
 class RectFollowerBase : public Engine::Component {
 public:
+    RectFollowerBase();
+    ~RectFollowerBase() override;
+
     /// Null for none.
     void setFollowing(RectFollowingTarget* target);
     void setDirty();
@@ -69,7 +76,7 @@ private:
     bool useDelay = false; ///< waits a frame, for a target whose layout has yet to settle
     Engine::EventList onRectUpdated;
     bool isDelaying = false;
-    Registration watch;
+    std::unique_ptr<Registration> watch; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(Engine::Component, following, followWidth, followHeight, useDelay, onRectUpdated)
 };

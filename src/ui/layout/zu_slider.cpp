@@ -8,9 +8,13 @@
 
 namespace ZuRuntime::UI {
 
+ZuSlider::ZuSlider() : valueWatch(std::make_unique<Registration>()) {}
+
+ZuSlider::~ZuSlider() = default;
+
 void ZuSlider::onCreated() {
     Engine::Slider::onCreated();
-    valueWatch = onValueChanged().subscribe([this](float value) { onPercentageChanged.fire(percentageOf(value)); });
+    *valueWatch = onValueChanged().subscribe([this](float value) { onPercentageChanged.fire(percentageOf(value)); });
 }
 
 float ZuSlider::percentageOf(float value) const {

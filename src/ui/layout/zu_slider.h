@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/ui/widgets.h"
 #include "ui/namespaces.h"
+
+#include <memory>
 
 namespace ZuRuntime::UI {
 
@@ -13,12 +14,16 @@ class ZuSlider : public Engine::Slider {
 public:
     SmartEvent<float> onPercentageChanged;
 
+    ZuSlider();
+    ~ZuSlider() override;
+
     void onCreated() override;
     /// Of `value`, for the slider's range.
     float percentageOf(float value) const;
 
 private:
-    Registration valueWatch; // ends with the slider, so it may capture `this`
+    /// Ends with the slider, so it may capture `this`. By pointer, so that this header needs only the token's name.
+    std::unique_ptr<Registration> valueWatch;
 };
 
 } // namespace ZuRuntime::UI

@@ -1,10 +1,15 @@
 #include "ui/text/zu_text.h"
 
+#include "core/events/registration.h"
 #include "engine/scene/scene_object.h"
 #include "ui/text/fonts.h"
 #include "ui/text/text_template_user.h"
 
 namespace ZuRuntime::UI {
+
+ZuText::ZuText() : languageWatch(std::make_unique<Registration>()) {}
+
+ZuText::~ZuText() = default;
 
 void ZuText::onCreated() {
     for (IZuTextEffect* effect : getComponents<IZuTextEffect>())
@@ -17,12 +22,12 @@ void ZuText::onStarted() {
     LocalizationFontChanger::instance().registerTextComponent(*this, fontTag.value_or(ownTag));
     if (localizationKey.hasValue()) {
         localize();
-        languageWatch = LanguageManager::instance().registerOnLanguageChange([this] { localize(); });
+        *languageWatch = LanguageManager::instance().registerOnLanguageChange([this] { localize(); });
     }
 }
 
 void ZuText::onDestroyed() {
-    languageWatch.unregister();
+    languageWatch->unregister();
     if (LocalizationFontChanger::hasInstance())
         LocalizationFontChanger::instance().unregisterText(*this);
 }

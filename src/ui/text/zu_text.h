@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/text/localization_key.h"
 #include "engine/ui/text.h"
 #include "ui/namespaces.h"
+
+#include <memory>
 
 namespace ZuRuntime::UI {
 
@@ -22,6 +23,9 @@ public:
     /// With the label's text, after each translation.
     SmartEvent<std::string> onLocalizeEvent;
 
+    ZuText();
+    ~ZuText() override;
+
     void setText(std::string_view value) override;
     void localize();
 
@@ -34,7 +38,7 @@ private:
     std::optional<int> fontTag; ///< by default the tag under which its `font` is shipped
 
     std::vector<Engine::Handle<IZuTextEffect>> textEffects;
-    Registration languageWatch;
+    std::unique_ptr<Registration> languageWatch; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(Engine::Text, localizationKey, fontTag)
 };

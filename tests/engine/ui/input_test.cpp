@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"

@@ -4,6 +4,7 @@
 #include "core/time/date_time.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
+#include "framework/backend/typed_requests.h"
 #include "framework/errors/error_resolution_flags.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/support/error_dialog.h"

@@ -1,4 +1,5 @@
 #include "core/error_ptr.h"
+#include "core/futures/future.h"
 #include "core/text/localization_key.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"

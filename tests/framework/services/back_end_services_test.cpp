@@ -1,3 +1,4 @@
+#include "core/futures/future.h"
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
 #include "framework/backend/server_request_client.h"

@@ -23,6 +23,8 @@
 #include "game/info/advertisement_info.h"
 #include "game/info/side_dungeon_info.h"
 
+#include <map>
+
 namespace Kelvo::Marchfall {
 
 namespace {
@@ -154,7 +156,10 @@ Future<RewardData> AdvertisementController::showAdvertisement(const SideDungeonI
     return showAdvertisement(dungeon.advertisementId);
 }
 
-AdvertisementController::Monitor::Monitor() {
+struct AdvertisementController::Monitor::ConditionWatches
+    : std::map<std::pair<std::string, const SideDungeonInfo*>, Registration> {};
+
+AdvertisementController::Monitor::Monitor() : conditionWatches(std::make_unique<ConditionWatches>()) {
     for (const SideDungeonInfo& dungeon : SideDungeonInfo::manager().values())
         watch(NotificationPath::DungeonTemp, dungeon);
     registrations() += DungeonNotificationHelper::registerOnDungeonGroupPathChanged(
@@ -176,13 +181,15 @@ void AdvertisementController::Monitor::watch(const std::string& stateGroup, cons
         NotificationPath::getSideDungeonAdNotificationPath(stateGroup, dungeon.dungeonGroup, dungeon.dungeonId, id);
     const auto update = [path, &dungeon] { setNotice(path, instance().quoteDungeonVideo(dungeon).isAllowed()); };
     update();
-    conditionWatches[{stateGroup, &dungeon}] = instance().registerConditionComplete(id, update);
+    (*conditionWatches)[{stateGroup, &dungeon}] = instance().registerConditionComplete(id, update);
 }
 
 void AdvertisementController::Monitor::rewatch() {
-    for (const auto& [place, staleWatch] : conditionWatches)
+    for (const auto& [place, staleWatch] : *conditionWatches)
         watch(place.first, *place.second);
 }
+
+AdvertisementController::Monitor::~Monitor() = default;
 
 ZU_SINGLETON_ACCESSORS(AdvertisementController)
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "framework/conditions/fwd.h"
 #include "framework/economy/quote.h"
@@ -83,12 +82,15 @@ private:
 class AdvertisementController::Monitor final : public NotificationMonitor {
 public:
     Monitor();
+    ~Monitor() override;
 
 private:
     void watch(const std::string& stateGroup, const SideDungeonInfo& dungeon);
     void rewatch();
 
-    std::map<std::pair<std::string, const SideDungeonInfo*>, Registration> conditionWatches; // by state group too
+    /// By state group too; held in the source, so that this header needs only the token's name.
+    struct ConditionWatches;
+    std::unique_ptr<ConditionWatches> conditionWatches;
 };
 
 } // namespace Kelvo::Marchfall

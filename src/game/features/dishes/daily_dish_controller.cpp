@@ -1,6 +1,7 @@
 #include "game/features/dishes/daily_dish_controller.h"
 
 #include "core/error_ptr.h"
+#include "core/events/registration.h"
 #include "core/futures/validation.h"
 #include "core/log.h"
 #include "core/numbers/big_int.h"
@@ -28,6 +29,8 @@
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 #include "runtime/time/time_window.h"
+
+#include <map>
 
 namespace Kelvo::Marchfall {
 
@@ -80,10 +83,19 @@ bool DailyDishRecord::isActive() const {
     return ITimedExtension::isActive(*this);
 }
 
+struct DailyDishController::ExpiryTasks : std::map<std::string, Registration> {};
+
 DailyDishController::DailyDishController()
     : dailyDishSet(KeyedSet<std::string, DailyDishRecord>::create(&DailyDishRecord::dishId)),
       sortedDailyDish_(dailyDishSet->values()->sortBy([](const DailyDishRecord& dish) { return dish.info().order; },
-                                                      &DailyDishRecord::dishId)) {}
+                                                      &DailyDishRecord::dishId)),
+      expiryTasks(std::make_unique<ExpiryTasks>()) {}
+
+DailyDishController::~DailyDishController() = default;
+
+void DailyDishController::clear() {
+    expiryTasks->clear();
+}
 
 void DailyDishController::load(const UserData& data) {
     const RecordCollection<DailyDishRecord> stored{"dailyDish", keyMember("dishId"), {}, encode};
@@ -111,7 +123,7 @@ MapPtr<std::string, DailyDishRecord> DailyDishController::dailyDishMap() const {
 }
 
 void DailyDishController::store(const DailyDishRecord& record) {
-    expiryTasks[record.dishId] = cancelWhenDropped(
+    (*expiryTasks)[record.dishId] = cancelWhenDropped(
         SynchronizedScheduler::Shared().addTask(record.expiryTime(), [this, record] { dailyDishSet->update(record); }));
     dailyDishSet->upsert(record);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/time/date_time.h"
@@ -10,6 +9,8 @@
 #include "framework/player_data/feature_controller.h"
 #include "framework/tables/config_info.h"
 #include "game/info/namespaces.h"
+
+#include <memory>
 
 namespace Kelvo::Marchfall::Info {
 struct DailyDishInfo;
@@ -40,6 +41,7 @@ public:
     class DailyDishMonitor;
 
     DailyDishController();
+    ~DailyDishController() override;
 
     MapPtr<std::string, DailyDishRecord> dailyDishMap() const;
     const SeqPtr<DailyDishRecord>& sortedDailyDish() const { return sortedDailyDish_; }
@@ -66,13 +68,15 @@ public:
 
 private:
     void load(const UserData& data) override;
-    void clear() override { expiryTasks.clear(); }
+    void clear() override;
     void store(const DailyDishRecord& record);
     Validation<RewardData> use(const InfoList<DailyDishInfo>& dishes, const StackableList& costs);
 
     KeyedSetPtr<std::string, DailyDishRecord> dailyDishSet;
     SeqPtr<DailyDishRecord> sortedDailyDish_;
-    std::map<std::string, Registration> expiryTasks;
+    /// The running dishes' timers by dish, held in the source so that this header needs no token.
+    struct ExpiryTasks;
+    std::unique_ptr<ExpiryTasks> expiryTasks;
 };
 
 /// Lights each dish that is not running.

@@ -1,5 +1,6 @@
 #include "game/features/shop/new_indicator_controller.h"
 
+#include "core/events/registration.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "framework/economy/inventory_controller.h"
