@@ -47,14 +47,19 @@ void TimerBase::onEnabled() {
     lastFrameTime = currentTime();
     // Shown again, it shows the time left now, not what it showed when it went, until its next frame.
     if (running && isStarted())
-        setValue(remainingTime);
+        showRemaining();
 }
 
 void TimerBase::onStarted() {
     CanvasBinder::onStarted();
     // A timer that is set and shown in one frame, after that frame's own step, reads right in that frame.
     if (running)
-        setValue(remainingTime);
+        showRemaining();
+}
+
+void TimerBase::showRemaining() {
+    // As a frame would show it: a time already past is 0, which the next frame reports as the end.
+    setValue(std::max(0.0, remainingTime));
 }
 
 void TimerBase::onFrame() {

@@ -34,6 +34,8 @@ protected:
 private:
     void updatePassiveTimer();
     void countDownSince(double time);
+    /// Draws the remaining time between frames.
+    void showRemaining();
 
     double duration_ = 0;
     double remainingTime = 0;

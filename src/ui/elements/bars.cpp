@@ -87,6 +87,39 @@ void PreviewBar::setPreviewAmount(std::string_view text) {
     setProperty(changePreviewProperty, text);
 }
 
+RollingBar::RollingBar() {
+    setEnabled(false);
+}
+
+RollingBar::RollingBar(float startValue, float endValue) : RollingBar() {
+    setStartValue(startValue);
+    setEndValue(endValue);
+}
+
+float RollingBar::startValue() const {
+    return getProperty(BinderProperty::startValue).as<float>();
+}
+
+void RollingBar::setStartValue(float value) {
+    setProperty(BinderProperty::startValue, value);
+}
+
+float RollingBar::endValue() const {
+    return getProperty(BinderProperty::endValue).as<float>();
+}
+
+void RollingBar::setEndValue(float value) {
+    setProperty(BinderProperty::endValue, value);
+}
+
+float RollingBar::duration() const {
+    return getProperty(BinderProperty::counterDuration).as<float>();
+}
+
+void RollingBar::setDuration(float seconds) {
+    setProperty(BinderProperty::counterDuration, seconds);
+}
+
 void TweenedBar::updateMinMax(std::int64_t newMin, std::int64_t newMax) {
     min = newMin;
     max = newMax;

@@ -53,6 +53,25 @@ private:
     SimpleBar& previewBar;
 };
 
+/// A bar that rolls from a start value to an end value over a duration, once started. It only holds the settings;
+/// the view that watches them does the rolling. It rests hidden until `start`.
+class RollingBar : public SimpleBar {
+public:
+    RollingBar();
+    RollingBar(float startValue, float endValue);
+
+    void start() { setEnabled(true); }
+
+    /// Each throws `InvalidCastException` until it has been set.
+    float startValue() const;
+    void setStartValue(float value);
+    float endValue() const;
+    void setEndValue(float value);
+    /// In seconds.
+    float duration() const;
+    void setDuration(float seconds);
+};
+
 /// A bar whose fill moves from one amount to another.
 class TweenedBar : public UIElement {
 public:

@@ -50,6 +50,20 @@ TEST_F(ElementKindTest, ABarWritesItsAmountRangeAndFill) {
     }
 }
 
+TEST_F(ElementKindTest, ARollingBarRestsHiddenWithItsEndsUntilStarted) {
+    RollingBar bar(1, 5);
+    EXPECT_FALSE(bar.enabled());
+    EXPECT_FLOAT_EQ(bar.startValue(), 1);
+    EXPECT_FLOAT_EQ(bar.endValue(), 5);
+    EXPECT_FLOAT_EQ(bar.fillPercent(), 0);
+    EXPECT_THROW(bar.duration(), InvalidCastException);
+    bar.setDuration(2.5f);
+    bar.start();
+    EXPECT_TRUE(bar.enabled());
+    EXPECT_FLOAT_EQ(bar.duration(), 2.5f);
+    EXPECT_THROW(RollingBar().startValue(), InvalidCastException);
+}
+
 TEST_F(ElementKindTest, OnlyARealChangeCallsTheScreenBack) {
     SliderElement slider;
     std::vector<float> heard;

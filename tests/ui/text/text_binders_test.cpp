@@ -4,6 +4,8 @@
 #include "ui/text/fonts.h"
 #include "ui/text/zu_text.h"
 
+#include <gmock/gmock.h>
+
 namespace ZuRuntime::UI {
 namespace {
 
@@ -102,6 +104,21 @@ TEST_F(TextBinderTest, AHiddenTimerCatchesUpAndEndsOnce) {
     EXPECT_EQ(text.text(), "00:03");
     runSeconds(5);
     EXPECT_EQ(text.text(), "00:00");
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(TextBinderTest, ATimeAlreadyPastShowsNothingBelowZeroAndEndsOnce) {
+    CountdownTimer timer;
+    int ends = 0;
+    std::vector<float> shown;
+    timer.setTimeUpCallback([&] { ++ends; });
+    timer.setTimeChangeCallback([&](float seconds) { shown.push_back(seconds); });
+    timer.start(-5);
+    const ZuText& text = label(timer, "{ZuText: {}, CanvasTimerBinder: {timerFormat: SecondsFull}}");
+    runFrames();
+    EXPECT_EQ(text.text(), "0");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_THAT(shown, testing::Each(testing::Ge(0.0f)));
     EXPECT_EQ(ends, 1);
 }
 
