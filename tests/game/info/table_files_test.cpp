@@ -1,8 +1,10 @@
 #include "core/error_ptr.h"
 #include "core/exception.h"
 #include "core/futures/future.h"
+#include "framework/errors/service_exception.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/record_layout.h"
+#include "framework/tables/records/localization_info.h"
 #include "game/info/client_tables.h"
 #include "game/info/support/shipped_tables.h"
 #include "runtime/io/web_storage.h"
@@ -36,6 +38,42 @@ TEST_F(TableFiles, TheShippedTablesLoadAsAtStartUp) {
     const Future<bool> gameLoad = loader.loadConfigInfo({{ConfigDataType::Byte, source}});
     EXPECT_TRUE(await(systemLoad));
     EXPECT_TRUE(await(gameLoad));
+}
+
+// The online account's refusals reach the player in the error popup and the link's result, as the text of their key:
+// one without a text would show the key itself.
+TEST_F(TableFiles, EveryErrorOfTheOnlineAccountHasATextForThePlayer) {
+    using Service = ZuGameEngine::KelvoServiceException;
+    ConfigDataLoader& loader = ConfigDataLoader::instance();
+    loader.addClientInfoManagers(clientTables());
+    ByteConfigInfoSource systemSource(std::make_shared<WebStorage>(ByteConfigDataHelper::defaultSystemByteRoot()));
+    ASSERT_TRUE(await(loader.loadSystemConfigInfo(systemSource)));
+    for (const ErrorDefinition& error : {
+             Service::cmn_internet_not_reached,
+             Service::auth_cloud_backend_uninitialized,
+             Service::auth_user_not_signed_in,
+             Service::auth_player_info_not_found,
+             Service::auth_id_provider_not_logged_in,
+             Service::auth_id_provider_not_supported,
+             Service::auth_id_provider_already_linked_by_other,
+             Service::auth_id_provider_already_linked_by_user,
+             Service::auth_id_provider_access_token_invalid,
+             Service::auth_id_provider_access_token_null,
+             Service::auth_canceled,
+             Service::auth_unexpected,
+             Service::auth_cloud_unhandled,
+             Service::cloud_save_player_data_not_found,
+             Service::cloud_save_player_data_deserialize_error,
+             Service::cloud_save_conflict_unknown_resolution,
+             Service::cloud_save_conflict_local_play_time_longer,
+             Service::cloud_save_conflict_cloud_play_time_longer,
+             Service::cloud_save_conflict_version_below_min,
+             Service::cloud_save_conflict_login_canceled,
+             Service::cloud_save_conflict_user_name_not_equal,
+         }) {
+        EXPECT_NE(SystemLocalizationInfo::manager().tryGetValue("ERROR_" + std::string(error.errorMessage)), nullptr)
+            << error.errorMessage;
+    }
 }
 
 TEST_F(TableFiles, EveryShippedTableIsWrittenBackUnchanged) {
