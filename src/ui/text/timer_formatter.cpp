@@ -47,7 +47,8 @@ void appendLiteral(std::string& text, TimeSpan span, const TimeLiteral& literal)
     switch (literal.kind) {
     case TimeLiteral::Kind::Text: text += literal.text; return;
     case TimeLiteral::Kind::Days: return appendNumber(text, span.days(), literal.digits);
-    case TimeLiteral::Kind::TotalHours: return appendNumber(text, span.ticks() / TimeSpan::ticksPerHour);
+    // The whole hours are rounded to the nearest, halves away from zero, not cut: 1 h 40 min reads 2.
+    case TimeLiteral::Kind::TotalHours: return appendNumber(text, std::llround(span.totalHours()));
     case TimeLiteral::Kind::Hours: return appendNumber(text, span.hours(), literal.digits);
     case TimeLiteral::Kind::Minutes: return appendNumber(text, span.minutes(), literal.digits);
     case TimeLiteral::Kind::Seconds: return appendNumber(text, span.seconds(), literal.digits);

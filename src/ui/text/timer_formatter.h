@@ -76,8 +76,8 @@ struct TimeLiteral {
 };
 using TimeTemplate = std::vector<TimeLiteral>;
 
-/// Reads a template such as "HHH:MM:SS". D, H, M and S are components, with two digits when doubled; HHH is the whole
-/// hours; a backslash makes the next character plain text.
+/// Reads a template such as "HHH:MM:SS". D, H, M and S are components, with two digits when doubled; HHH is the total
+/// hours rounded to the nearest whole one; a backslash makes the next character plain text.
 TimeTemplate parse(std::string_view formatting);
 
 /// Throws `NotSupportedException` for `Binder`, and for `Custom` without a template.

@@ -12,11 +12,15 @@ using TimerFormatterTest = UITest;
 constexpr double hour = 3600, longSpan = 26 * hour + 5 * 60 + 7;
 
 TEST_F(TimerFormatterTest, FollowsTemplates) {
-    for (const auto& [seconds, pattern, text] : {std::tuple(longSpan, "HH:MM:SS", "02:05:07"),
-                                                 {longSpan, "HHH:MM:SS", "26:05:07"},
-                                                 {longSpan, "D\\D H\\", "1D 2"},
-                                                 {hour + 40 * 60, "HHH:MM:SS", "1:40:00"},
-                                                 {-90, "MM:SS", "-01:-30"}}) {
+    for (const auto& [seconds, pattern, text] :
+         {std::tuple(longSpan, "HH:MM:SS", "02:05:07"),
+          {longSpan, "HHH:MM:SS", "26:05:07"},
+          {longSpan, "D\\D H\\", "1D 2"},
+          {hour + 40 * 60, "HHH:MM:SS", "2:40:00"}, // the whole hours are rounded
+          {hour + 30 * 60, "HHH", "2"},
+          {hour + 29 * 60, "HHH", "1"},
+          {-(hour + 30 * 60), "HHH", "-2"},
+          {-90, "MM:SS", "-01:-30"}}) {
         EXPECT_EQ(TimerFormatter::format(TimeSpan::fromSeconds(seconds), TimerFormatter::parse(pattern)), text);
     }
 }
