@@ -20,7 +20,14 @@ public:
     static constexpr std::string_view ANIM_SHOW_PANEL = "showPanel";
     static constexpr std::string_view ANIM_HIDE_PANEL = "hidePanel";
 
-    void playAnimation(std::string_view key) { this->setProperty(BinderProperty::animationPlay, key); }
+    /// Nothing but the hide clip plays while the popup hides: the binder reports the end of the last clip it was
+    /// given alone, so another clip in its place (a skip button pressed on the way out) would leave the popup up, off
+    /// the stack and past every close, for good.
+    void playAnimation(std::string_view key) {
+        if (hidden && key != ANIM_HIDE_PANEL && this->enabled())
+            return;
+        this->setProperty(BinderProperty::animationPlay, key);
+    }
     /// Plays the opening again for a popup that is up, such as one that goes on to another request.
     void playOpening() {
         this->setOpening(true);

@@ -339,6 +339,40 @@ TEST_F(PanelTest, APopupThatFadesInCoversThoseBehindOnlyOnceItsOpeningEnds) {
     EXPECT_THAT(log.problems(), IsEmpty());
 }
 
+TEST_F(PanelTest, AClipAskedForWhileAPopupHidesLetsTheHideEnd) {
+    struct Reveal final : AnimatedAsyncPopupPanelElement<std::string, int> {
+        using AnimatedAsyncPopupPanelElement::playAnimation;
+        void setData(const std::string&) override {}
+        void onClickClose() override { hideAndResolve(1); }
+    };
+    Reveal reveal;
+    addTemplate("Test/Reveal", "CanvasAnimationBinder: {allowAnimationEndCallback: true}\n"
+                               "Animation: {clips: {showPanel: {x: {0: 0, 0.3: 10}}, hidePanel: {x: {0: 0, 0.2: 1}}, "
+                               "skip: {x: {0: 0, 0.1: 1}}}}");
+    UIRoot::instance().attachUI("Test/Reveal", reveal);
+    await(UIRoot::instance().loadLocalPanel("Test/Reveal"));
+
+    // Its skip button, pressed on the way out, would have put its own clip in the hide's place.
+    std::ignore = reveal.enquire("A");
+    runSeconds(0.1);
+    PopupPanelElement::hideTopPopup();
+    EXPECT_THAT(stack(), IsEmpty());
+    reveal.playAnimation("skip");
+    runSeconds(0.5);
+    EXPECT_FALSE(reveal.enabled());
+
+    // Up again, it plays its clips as before.
+    std::ignore = reveal.enquire("B");
+    runSeconds(0.5);
+    reveal.playAnimation("skip");
+    runSeconds(0.5);
+    EXPECT_TRUE(reveal.enabled());
+    EXPECT_THAT(stack(), ElementsAre(&reveal));
+    PopupPanelElement::clearPopupStacks();
+    runSeconds(0.5);
+    EXPECT_FALSE(reveal.enabled());
+}
+
 TEST_F(PanelTest, APopupAnsweredBeforeItsViewLoadsNeverAppears) {
     Confirmation popup;
     attach("Test/Confirmation", popup, false);
