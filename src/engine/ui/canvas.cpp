@@ -49,14 +49,27 @@ Canvas& Canvas::root() {
 }
 
 float Canvas::scaleFactor() {
-    const CanvasScaler* scaler = root().getComponent<CanvasScaler>();
-    return scaler && scaler->enabled() ? scaler->scaleFor(screenSize())
-                                       : scaleToFit(CanvasScaler::standardResolution, screenSize());
+    return root().scaleOfRoot(screenSize());
+}
+
+float Canvas::scaleOfRoot(Vec2 screen) {
+    const auto& components = sceneObject().components();
+    const std::uint64_t last = components.back()->instanceId();
+    if (components.size() != componentsSeen || last != lastComponentSeen) {
+        scaler = getComponent<CanvasScaler>();
+        componentsSeen = components.size();
+        lastComponentSeen = last;
+    }
+    // Its plain fields may have changed meanwhile, unnoted.
+    return scaler && scaler->enabled() ? scaler->scaleFor(screen)
+                                       : scaleToFit(CanvasScaler::standardResolution, screen);
 }
 
 void Canvas::fitScreen() {
+    // It runs before every layout, twice a frame: the screen's size is asked for once, and the scaler is looked for
+    // only once the components have changed.
     const Vec2 screen = screenSize();
-    const Vec2 scale(scaleFactor());
+    const Vec2 scale(root().scaleOfRoot(screen));
     RectTransform& rect = rectTransform();
     if (rect.localScale() == scale && rect.sizeDelta() == screen / scale && rect.position() == screen / 2.0f)
         return;

@@ -3,6 +3,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/scene/component.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -70,6 +71,8 @@ protected:
     ~IHitArea() = default;
 };
 
+class CanvasScaler;
+
 /// Draws the graphics below it, parents first. A root canvas covers the screen and is scaled so that its world space
 /// is screen pixels. While a canvas is disabled nothing below it is drawn or hit, but everything keeps running.
 class Canvas : public Component, public CanvasMember {
@@ -95,7 +98,16 @@ public:
     void onFieldsChanged() override;
 
 private:
+    /// Of a root canvas: what it is scaled by on a screen of that size.
+    float scaleOfRoot(Vec2 screen);
+
     std::optional<int> sortingOrder_;
+    /// The first scaler of its object, as `scaleOfRoot` last looked for it, and what the object's components were then:
+    /// how many, and the last one's `instanceId`. Components are added only at the end, so while both stay the same so
+    /// do the components, and a canvas fitted before every layout need not look through them again.
+    const CanvasScaler* scaler = nullptr;
+    std::size_t componentsSeen = 0; ///< none before it first looks, as an object always has its transform
+    std::uint64_t lastComponentSeen = 0;
 
     ENGINE_FIELDS(Component, sortingOrder_, raycasts)
 };

@@ -1,5 +1,6 @@
 #include "engine/scene/component_class.h"
 #include "engine/support/canvas_test.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout_groups.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -116,6 +117,32 @@ TEST_F(LayoutTest, TheCanvasAndFittersFollowTheScreen) {
     runFrames();
     EXPECT_EQ(canvas().rectTransform().size(), Vec2(1440, 1920));
     EXPECT_EQ(box("Picture"), (std::array{0, 300, 720, 360}));
+}
+
+TEST_F(LayoutTest, TheCanvasFollowsAScalerAsItComesChangesAndGoes) {
+    show("{anchor: fill}");
+    // Two frames, so that what was destroyed in the first has gone.
+    const auto size = [&] {
+        runFrames(2);
+        return canvas().rectTransform().size();
+    };
+    ASSERT_EQ(size(), Vec2(1080, 1920));
+    auto* scaler = &canvas().addComponent<CanvasScaler>();
+    scaler->referenceResolution = {540, 960};
+    EXPECT_EQ(size(), Vec2(540, 960));
+    scaler->referenceResolution = {2160, 3840}; // a plain field, which tells nobody
+    EXPECT_EQ(size(), Vec2(2160, 3840));
+    scaler->setEnabled(false);
+    EXPECT_EQ(size(), Vec2(1080, 1920));
+    // One goes at the end of a frame and another comes after it: as many components as when it was last looked for.
+    scaler->destroyComponent();
+    runFrames();
+    SceneObject::create("Elsewhere").addComponent<CanvasScaler>(); // takes the memory that the one gone left
+    scaler = &canvas().addComponent<CanvasScaler>();
+    scaler->referenceResolution = {540, 960};
+    EXPECT_EQ(size(), Vec2(540, 960));
+    scaler->destroyComponent();
+    EXPECT_EQ(size(), Vec2(1080, 1920));
 }
 
 TEST_F(LayoutTest, AScrollPositionWaitsForTheFramesLayoutAndHoldsForRowsAddedMeanwhile) {
