@@ -126,7 +126,9 @@ def chains():
     yield "Kill", "Career", [(deed("Kill", count), gems(100)) for count in (100, 500, 2000, 10000, 50000, 200000)]
     yield "Level", "Career", [(deed("Level", count), gems(100)) for count in (25, 100, 250, 500, 1000, 2000)]
     yield "Star", "Career", [(deed("Star", count), runestones(30)) for count in (3, 10, 25, 50, 100, 200)]
-    yield "Summon", "Summon", [(deed("Summon", count), tickets(10)) for count in (50, 150, 300, 600, 1000, 2000)]
+    # These are listed on the summoning screen itself, where a button that leads there would do nothing.
+    yield "Summon", "Summon", [({**deed("Summon", count), "action": ""}, tickets(10))
+                               for count in (50, 150, 300, 600, 1000, 2000)]
     yield "Relic", "Career", [(deed("Relic", count), balance.relic_fragments(fragments))
                               for count, fragments in ((10, 30), (50, 60), (150, 100), (400, 150), (1000, 250), (2500, 400))]
 
