@@ -133,6 +133,12 @@ def chains():
                               for count, fragments in ((10, 30), (50, 60), (150, 100), (400, 150), (1000, 250), (2500, 400))]
 
 
+def weekly_goal(name, count):
+    goal = deed(name, count, "Forward")
+    # The daily goals that it counts are listed on the same screen, where a button that leads there would do nothing.
+    return {**goal, "action": ""} if name == "Daily" else goal
+
+
 def periodic(prefix, goals):
     return [{"achievementId": prefix + name, "order": order, **goal, "reward": reward}
             for order, (name, goal, reward) in enumerate(goals)]
@@ -167,7 +173,7 @@ def main(out):
             {"groupId": group, "index": index, "category": category, "displayOrder": order, **goal, "rewards": [reward]}
             for order, (group, category, links) in enumerate(chains()) for index, (goal, reward) in enumerate(links)],
         "DailyAchievementInfo": periodic("daily", [(name, deed(name, count, "Daily"), reward) for name, count, reward in daily]),
-        "WeeklyAchievementInfo": periodic("weekly", [(name, deed(name, count, "Forward"), reward) for name, count, reward in weekly]),
+        "WeeklyAchievementInfo": periodic("weekly", [(name, weekly_goal(name, count), reward) for name, count, reward in weekly]),
         "RepeatedAchievementInfo": periodic("repeated", [(name, deed(name, count, "Infinite"), reward) for name, count, reward in repeated]),
         "DailyAchievementProgressRewardInfo": track(
             "daily", "DailyStatistics_UseFeature(ClaimDailyAchievement-*,{})",
