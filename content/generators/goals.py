@@ -126,9 +126,17 @@ def chains():
     yield "Kill", "Career", [(deed("Kill", count), gems(100)) for count in (100, 500, 2000, 10000, 50000, 200000)]
     yield "Level", "Career", [(deed("Level", count), gems(100)) for count in (25, 100, 250, 500, 1000, 2000)]
     yield "Star", "Career", [(deed("Star", count), runestones(30)) for count in (3, 10, 25, 50, 100, 200)]
-    yield "Summon", "Summon", [(deed("Summon", count), tickets(10)) for count in (50, 150, 300, 600, 1000, 2000)]
+    # These are listed on the summoning screen itself, where a button that leads there would do nothing.
+    yield "Summon", "Summon", [({**deed("Summon", count), "action": ""}, tickets(10))
+                               for count in (50, 150, 300, 600, 1000, 2000)]
     yield "Relic", "Career", [(deed("Relic", count), balance.relic_fragments(fragments))
                               for count, fragments in ((10, 30), (50, 60), (150, 100), (400, 150), (1000, 250), (2500, 400))]
+
+
+def weekly_goal(name, count):
+    goal = deed(name, count, "Forward")
+    # The daily goals that it counts are listed on the same screen, where a button that leads there would do nothing.
+    return {**goal, "action": ""} if name == "Daily" else goal
 
 
 def periodic(prefix, goals):
@@ -165,7 +173,7 @@ def main(out):
             {"groupId": group, "index": index, "category": category, "displayOrder": order, **goal, "rewards": [reward]}
             for order, (group, category, links) in enumerate(chains()) for index, (goal, reward) in enumerate(links)],
         "DailyAchievementInfo": periodic("daily", [(name, deed(name, count, "Daily"), reward) for name, count, reward in daily]),
-        "WeeklyAchievementInfo": periodic("weekly", [(name, deed(name, count, "Forward"), reward) for name, count, reward in weekly]),
+        "WeeklyAchievementInfo": periodic("weekly", [(name, weekly_goal(name, count), reward) for name, count, reward in weekly]),
         "RepeatedAchievementInfo": periodic("repeated", [(name, deed(name, count, "Infinite"), reward) for name, count, reward in repeated]),
         "DailyAchievementProgressRewardInfo": track(
             "daily", "DailyStatistics_UseFeature(ClaimDailyAchievement-*,{})",

@@ -79,7 +79,9 @@ void GuideCaption::onLateFrame() {
         return;
     const Rect target = blocked.back();
     for (const std::string& id : clear) {
-        if (const Component* widget = ZuRuntime::UI::ScopeRequest::claimant(id))
+        // Only while it is up: one that comes and goes, such as the revive button, leaves its place to the card.
+        const Component* widget = ZuRuntime::UI::ScopeRequest::claimant(id);
+        if (widget && widget->sceneObject().activeInHierarchy())
             blocked.push_back(widget->rectTransform().worldBounds());
     }
     const Rect screen = ZuRuntime::UI::ZuResolutionManager::instance().safeArea();

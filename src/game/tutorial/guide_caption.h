@@ -27,7 +27,7 @@ private:
     /// The rectangles in pixels of the hints beside it that are shown, in their order.
     std::vector<Engine::Rect> shownHints(bool& hasHints) const;
 
-    std::vector<std::string> clear; ///< ids of the widgets that the player must see besides the target
+    std::vector<std::string> clear; ///< ids of the widgets that the player must see besides the target, while shown
     float gap = 24;                 ///< around each, in the canvas's units
     float handRoom = 64;            ///< above a hint, where its hand rests, in the canvas's units
 
