@@ -1,6 +1,7 @@
 #include "app/analytics_events.h"
 
 #include "core/containers/ordered_map.h"
+#include "core/events/registration.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "framework/gacha/gacha_controller.h"

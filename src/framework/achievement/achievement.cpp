@@ -14,12 +14,13 @@ void Achievement::makeObjective(std::string_view command, const ObjectiveStartMa
 void Achievement::registerObjective(std::function<void(bool)> onCompletionUpdated) {
     if (!objective)
         return;
-    objectiveWatch = objective->onCompletionChanged().subscribe(
-        [watched = objective.get(), report = std::move(onCompletionUpdated)] { report(watched->isCompleted()); });
+    objectiveWatch = std::make_shared<Registration>(objective->onCompletionChanged().subscribe(
+        [watched = objective.get(), report = std::move(onCompletionUpdated)] { report(watched->isCompleted()); }));
 }
 
 void Achievement::dispose() const {
-    objectiveWatch.unregister();
+    if (objectiveWatch)
+        objectiveWatch->unregister();
     if (objective)
         objective->dispose();
 }

@@ -1,7 +1,12 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "framework/conditions/condition.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -26,7 +31,9 @@ struct Achievement {
 
     bool isCompleted = false;
     ObjectivePtr objective;
-    Registration objectiveWatch;
+    /// Shared by the copies as a token would be, and held by pointer so that this header needs only the token's name:
+    /// a copy that takes another watch replaces the pointer.
+    std::shared_ptr<Registration> objectiveWatch;
 };
 
 /// Disposes of every record in a map of achievements.

@@ -1,5 +1,6 @@
 #include "framework/feature/feature_unlock_controller.h"
 
+#include "core/events/registration.h"
 #include "core/singleton.h"
 #include "framework/conditions/condition_factory.h"
 #include "framework/game_states/game_state_machine.h"
@@ -8,7 +9,11 @@
 namespace ZuGameEngine {
 
 FeatureUnlockController::FeatureUnlockController()
-    : restartWatch(GameStateMachine::instance().onBeforeRestart([this] { clearConditions(); })) {}
+    : restartWatch(
+          std::make_unique<Registration>(GameStateMachine::instance().onBeforeRestart([this] { clearConditions(); }))) {
+}
+
+FeatureUnlockController::~FeatureUnlockController() = default;
 
 const ConditionList* FeatureUnlockController::getUnlockCondition(const std::string& featureId) {
     if (const auto cached = conditions.find(featureId); cached != conditions.end())

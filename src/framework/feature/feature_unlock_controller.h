@@ -1,10 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "framework/conditions/fwd.h"
 
 #include <map>
+#include <memory>
 #include <string>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace ZuGameEngine {
 
@@ -17,6 +21,7 @@ public:
     FeatureUnlockController& operator=(const FeatureUnlockController&) = delete;
 
     FeatureUnlockController();
+    ~FeatureUnlockController();
 
     /// Null for a feature without a row. The list is built on first request and lasts until a soft restart.
     const ConditionList* getUnlockCondition(const std::string& featureId);
@@ -25,7 +30,7 @@ public:
 
 private:
     std::map<std::string, ConditionList> conditions;
-    Registration restartWatch;
+    std::unique_ptr<Registration> restartWatch; // by pointer, so that this header needs only the token's name
 };
 
 } // namespace ZuGameEngine

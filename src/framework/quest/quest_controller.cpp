@@ -2,6 +2,7 @@
 
 #include "core/error_ptr.h"
 #include "core/events/registration.h"
+#include "core/events/registration_map.h"
 #include "core/events/smart_event.h"
 #include "core/futures/aggregate.h"
 #include "core/observable/collections.h"
@@ -93,6 +94,7 @@ std::string ActiveQuestRecord::getObjectiveStartSourceId(const Guid& activeQuest
 QuestController::QuestController()
     : questSet(KeyedSet<std::string, QuestRecord>::create(&QuestRecord::questId)),
       activeQuestSet(KeyedSet<Guid, ActiveQuestRecord>::create(&ActiveQuestRecord::activeQuestId)),
+      objectiveWatches(std::make_unique<RegistrationGroupMap<std::string>>()),
       objectivesMet(std::make_unique<SmartEvent<QuestInfo>>()), claimed(std::make_unique<SmartEvent<QuestInfo>>()) {}
 
 QuestController::~QuestController() = default;
@@ -129,7 +131,7 @@ MapPtr<Guid, ActiveQuestRecord> QuestController::activeQuestMap() const {
 }
 
 void QuestController::clear() {
-    objectiveWatches.unregister();
+    objectiveWatches->unregister();
     for (const ActiveQuestRecord& quest : activeQuestSet->valueList())
         std::ranges::for_each(quest.conditions, &ICondition::dispose);
 }
@@ -187,8 +189,8 @@ void QuestController::addActiveQuest(ActiveQuestRecord quest) {
         return;
     const auto check = [this, id] { checkCompletion(id); };
     for (const ConditionPtr& condition : quest.conditions) {
-        objectiveWatches.addRegistration(id.toCompactString(), condition->onUpdated().subscribe(check));
-        objectiveWatches.addRegistration(id.toCompactString(), condition->onCompletionChanged().subscribe(check));
+        objectiveWatches->addRegistration(id.toCompactString(), condition->onUpdated().subscribe(check));
+        objectiveWatches->addRegistration(id.toCompactString(), condition->onCompletionChanged().subscribe(check));
     }
     if (ConditionHelper::isAllCompleted(quest.conditions)) // it may count active quests, itself among them
         check();
@@ -198,7 +200,7 @@ void QuestController::checkCompletion(Guid activeQuestId) {
     ActiveQuestRecord quest = activeQuestSet->at(activeQuestId);
     quest.isCompleted = ConditionHelper::isAllCompleted(quest.conditions);
     if (quest.isCompleted)
-        objectiveWatches.unregister(activeQuestId.toCompactString());
+        objectiveWatches->unregister(activeQuestId.toCompactString());
     activeQuestSet->update(quest);
     if (quest.isCompleted)
         objectivesMet->fire(quest.questInfo());
@@ -291,7 +293,7 @@ void QuestController::removeActiveQuest(Guid activeQuestId) {
     const auto active = activeQuestSet->tryGetValue(activeQuestId);
     if (!active)
         return;
-    objectiveWatches.unregister(activeQuestId.toCompactString());
+    objectiveWatches->unregister(activeQuestId.toCompactString());
     activeQuestSet->remove(activeQuestId);
     std::for_each(active->conditions.rbegin(), active->conditions.rend(), [](const ConditionPtr& condition) {
         condition->deleteStartMarker();

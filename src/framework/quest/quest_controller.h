@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/events/registration_map.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "core/values/guid.h"
@@ -10,6 +9,8 @@
 #include "framework/economy/reward_data.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/services/service.h"
+
+#include <memory>
 
 namespace ZuGameEngine {
 
@@ -99,7 +100,7 @@ private:
 
     KeyedSetPtr<std::string, QuestRecord> questSet;
     KeyedSetPtr<Guid, ActiveQuestRecord> activeQuestSet;
-    RegistrationGroupMap<std::string> objectiveWatches;
+    std::unique_ptr<RegistrationGroupMap<std::string>> objectiveWatches; // by pointer, so that this header names it
     // Held by pointer, so that the many sources that include this header need no event type.
     std::unique_ptr<SmartEvent<QuestInfo>> objectivesMet;
     std::unique_ptr<SmartEvent<QuestInfo>> claimed;

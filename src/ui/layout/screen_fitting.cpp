@@ -1,5 +1,6 @@
 #include "ui/layout/screen_fitting.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/singleton.h"
 #include "engine/application.h"
@@ -87,12 +88,15 @@ private:
 
 } // namespace
 
-ZuResolutionManager::ZuResolutionManager() : lastSize(screenSize()), lastSafeArea(safeArea()) {
-    watch = LayoutSystem::instance().beforeLayout().subscribe([this] {
+ZuResolutionManager::ZuResolutionManager()
+    : lastSize(screenSize()), lastSafeArea(safeArea()), watch(std::make_unique<Registration>()) {
+    *watch = LayoutSystem::instance().beforeLayout().subscribe([this] {
         if (screenSize() != lastSize || safeArea() != lastSafeArea)
             trigger();
     });
 }
+
+ZuResolutionManager::~ZuResolutionManager() = default;
 
 void ZuResolutionManager::trigger() {
     lastSize = screenSize();
@@ -104,12 +108,16 @@ Rect ZuResolutionManager::safeArea() const {
     return reportedSafeArea.value_or(Rect::fromMinMax({}, screenSize()));
 }
 
+ScreenFitter::ScreenFitter() : reg(std::make_unique<Registration>()) {}
+
+ScreenFitter::~ScreenFitter() = default;
+
 void ScreenFitter::initialize() {
     canvasScaler = getComponentInParent<CanvasScaler>(Search::IncludeInactive);
     if (!canvasScaler)
         return;
     rectTransform().setAnchors({0, 0}, {1, 1});
-    reg = ZuResolutionManager::instance().onResolutionChange().subscribe([this] { fitScreen(); });
+    *reg = ZuResolutionManager::instance().onResolutionChange().subscribe([this] { fitScreen(); });
     fitScreen();
 }
 

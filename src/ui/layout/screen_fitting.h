@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/math/rect.h"
 #include "engine/scene/component.h"
 #include "ui/namespaces.h"
 
+#include <memory>
 #include <optional>
 
 namespace Engine {
@@ -25,6 +25,7 @@ public:
     ZuResolutionManager& operator=(const ZuResolutionManager&) = delete;
 
     ZuResolutionManager();
+    ~ZuResolutionManager();
 
     const Event<>& onResolutionChange() const { return changed; }
     void trigger();
@@ -38,12 +39,15 @@ private:
     Engine::Vec2 lastSize{};
     Engine::Rect lastSafeArea;
     SmartEvent<> changed;
-    Registration watch;
+    std::unique_ptr<Registration> watch; // by pointer, so that this header needs only the token's name
 };
 
 /// Keeps a rectangle that is stretched over its canvas fitted to the screen. It is inert without a canvas scaler above.
 class ScreenFitter : public Engine::Component {
 public:
+    ScreenFitter();
+    ~ScreenFitter() override;
+
     void onCreated() override { initialize(); }
     void onParentChanged() override { initialize(); }
     void onEnabled() override { fitScreen(); }
@@ -56,7 +60,7 @@ private:
     void initialize();
 
     Engine::Handle<Engine::CanvasScaler> canvasScaler;
-    Registration reg;
+    std::unique_ptr<Registration> reg; // by pointer, so that this header needs only the token's name
 };
 
 /// Fits into the safe area with proportions between two limits. The safe frame covers what is left over.

@@ -1,5 +1,6 @@
 #include "ui/text/fonts.h"
 
+#include "core/events/registration.h"
 #include "core/exception.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
@@ -21,8 +22,10 @@ std::string FontKey::toString() const {
 }
 
 LocalizationFontChanger::LocalizationFontChanger()
-    : languageWatch(LanguageManager::instance().registerOnLanguageChange(
-          [this](const ZuLanguage& language) { setLanguage(language); })) {}
+    : languageWatch(std::make_unique<Registration>(LanguageManager::instance().registerOnLanguageChange(
+          [this](const ZuLanguage& language) { setLanguage(language); }))) {}
+
+LocalizationFontChanger::~LocalizationFontChanger() = default;
 
 void LocalizationFontChanger::registerSettings(const std::vector<FontChangeSetting>& settings) {
     fontPaths.clear();
@@ -87,7 +90,7 @@ Future<> LocalizationFontChanger::loadLanguage(const ZuLanguage& language) {
     return futures::batch(loads).asAny();
 }
 
-ZuRichTextFontSettings::ZuRichTextFontSettings() {
+ZuRichTextFontSettings::ZuRichTextFontSettings() : regs(std::make_unique<RegistrationGroup>()) {
     const std::string path = "ZuRichTextFontSettings";
     Engine::Resources& resources = Engine::Resources::instance();
     if (resources.exists(path + std::string(Engine::Resources::dataExtension)))
@@ -103,13 +106,15 @@ ZuRichTextFontSettings::ZuRichTextFontSettings() {
     registerSettings();
 }
 
+ZuRichTextFontSettings::~ZuRichTextFontSettings() = default;
+
 void ZuRichTextFontSettings::registerSettings() {
     LocalizationFontChanger& changer = LocalizationFontChanger::instance();
     changer.registerSettings(data.settings);
     for (const PreloadFontPair& shipped : data.preloadFonts) {
         for (const FontChangeSetting& setting : data.settings)
             changer.registerFont({setting.language, shipped.fontTag}, shipped.fontAsset);
-        regs += changer.onFontLoaded.subscribe([&shipped](const std::string& path, const FontPtr& font) {
+        *regs += changer.onFontLoaded.subscribe([&shipped](const std::string& path, const FontPtr& font) {
             std::vector<FontPtr>& table = shipped.fontAsset->fallbacks;
             if (std::ranges::count(shipped.fallbacks, path) > 0 && std::ranges::count(table, font) == 0)
                 table.insert(table.begin(), font);

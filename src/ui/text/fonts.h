@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
 #include "core/lifetime.h"
@@ -10,6 +9,7 @@
 #include "ui/namespaces.h"
 
 #include <map>
+#include <memory>
 
 namespace Engine {
 class Text;
@@ -49,6 +49,7 @@ public:
     using Loader = std::function<Future<Engine::FontPtr>(const std::string& fontPath)>;
 
     LocalizationFontChanger();
+    ~LocalizationFontChanger();
 
     static void setLoader(Loader loader) { instance().fontLoader = std::move(loader); }
     /// Replaces the paths, and forgets the fonts loaded so far.
@@ -79,7 +80,7 @@ private:
     std::map<std::uint64_t, TextHolder> textCollection;
     std::map<FontKey, std::string> fontPaths;
     std::map<FontKey, Future<Engine::FontPtr>> loadedFont;
-    Registration languageWatch;
+    std::unique_ptr<Registration> languageWatch; // by pointer, so that this header needs only the token's name
     Lifetime lifetime;
 };
 
@@ -110,6 +111,7 @@ public:
     using MaterialLoader = std::function<Future<Engine::TextStylePtr>(const std::string& materialName)>;
 
     ZuRichTextFontSettings();
+    ~ZuRichTextFontSettings();
 
     /// Until one is set, styles come from the packaged content.
     static void setMaterialLoader(MaterialLoader loader) { instance().materialLoader = std::move(loader); }
@@ -126,7 +128,7 @@ private:
     Data data;
     MaterialLoader materialLoader;
     std::map<std::string, Future<Engine::TextStylePtr>> loadedMaterial;
-    RegistrationGroup regs;
+    std::unique_ptr<RegistrationGroup> regs; // by pointer, so that this header needs only the group's name
 };
 
 } // namespace ZuRuntime::UI

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/futures/future_control.h"
 #include "core/log.h"

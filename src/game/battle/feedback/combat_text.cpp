@@ -1,5 +1,6 @@
 #include "game/battle/feedback/combat_text.h"
 
+#include "core/events/registration.h"
 #include "core/numbers/number_display.h"
 #include "core/text/localization_key.h"
 #include "engine/scene/component_class.h"
@@ -159,6 +160,10 @@ const CombatTextConfig* CombatTextConfigSO::tryGetConfig(Style style) const {
     return best;
 }
 
+CombatTextManager::CombatTextManager() : optionReg(std::make_unique<Registration>()) {}
+
+CombatTextManager::~CombatTextManager() = default;
+
 CombatTextManager* CombatTextManager::instance() {
     DungeonManager* manager = DungeonManager::instance();
     return manager ? &manager->sceneObject().getOrAddComponent<CombatTextManager>() : nullptr;
@@ -207,7 +212,7 @@ void CombatTextManager::followChoices(const BattleOptions& options) {
         if (!isWanted)
             clear();
     };
-    optionReg = options.onChanged().subscribe(readOption);
+    *optionReg = options.onChanged().subscribe(readOption);
     readOption();
 }
 

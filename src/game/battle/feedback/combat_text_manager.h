@@ -1,11 +1,16 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/random.h"
 #include "game/battle/effects/action_event.h"
 #include "game/battle/feedback/combat_text.h"
 #include "game/battle/fwd.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Engine {
 class Animation;
@@ -66,6 +71,9 @@ BOOST_DESCRIBE_STRUCT(CombatTextConfigSO, (), (configs))
 /// Shows the floating texts, from a pool for each look.
 class CombatTextManager final : public Engine::Component {
 public:
+    CombatTextManager();
+    ~CombatTextManager() override;
+
     static constexpr const char* ASSET_PATH = "Template/CombatText/CombatTextConfig";
 
     /// Beside the dungeon manager; null without one.
@@ -95,7 +103,7 @@ private:
     std::vector<Engine::Handle<CombatTextInstance>> texts_;
     bool isWanted = true;
     Random random{0};
-    Registration optionReg;
+    std::unique_ptr<Registration> optionReg; // by pointer, so that this header needs only the token's name
     Lifetime lifetime;
 };
 

@@ -1,6 +1,7 @@
 #include "game/battle/feedback/status_visual.h"
 
 #include "core/error_ptr.h"
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "engine/ui/animation.h"
@@ -10,6 +11,10 @@
 #include "runtime/pooling/not_initialized_exception.h"
 
 namespace Kelvo::Marchfall::Dungeon {
+
+StatusVisual::StatusVisual() : stopWatch(std::make_unique<Registration>()) {}
+
+StatusVisual::~StatusVisual() = default;
 
 void StatusVisual::setParam(const Param& param) {
     sceneObject().setParent(&param.attachPoint->sceneObject(), Engine::Keep::Local);
@@ -37,7 +42,7 @@ void StatusVisual::clear() {
 void StatusVisual::onCreated() {
     for (auto* animation : getComponentsInChildren<Engine::Animation>())
         animation->speed = timeScale;
-    stopWatch = DungeonTime::onDungeonStop([this] { recycle(); });
+    *stopWatch = DungeonTime::onDungeonStop([this] { recycle(); });
 }
 
 void StatusVisual::onFrame() {

@@ -1,13 +1,21 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "game/battle/effects/projectile.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Dungeon {
 
 /// What a status looks like on the unit that has it. It is removed when the battle stops.
 class StatusVisual final : public SimpleRecyclable {
 public:
+    StatusVisual();
+    ~StatusVisual() override;
+
     struct Param {
         Engine::Transform* attachPoint = nullptr;
         Engine::Vec2 localPosition{};
@@ -28,7 +36,7 @@ private:
     LookAtTargetOpt targetFlipFollowOption = LookAtTargetOpt::Disabled;
     float timeScale = 1; ///< The speed of its clips.
     TargetHandle followTarget;
-    Registration stopWatch;
+    std::unique_ptr<Registration> stopWatch; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(SimpleRecyclable, targetFlipFollowOption, timeScale)
 };

@@ -1,5 +1,6 @@
 #include "game/battle/world/auto_use_potion_system.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/numbers/big_int_float.h"
@@ -24,26 +25,30 @@ const ConsumableInfo* potionOf(const StackableItem& stack) {
 } // namespace
 
 AutoUsePotionSystem::AutoUsePotionSystem()
-    : consumables(InventoryController::instance().getStackableMap(ItemTypes::Consumable)) {
+    : consumables(InventoryController::instance().getStackableMap(ItemTypes::Consumable)),
+      optionRegs(std::make_unique<RegistrationGroup>()), potionReg(std::make_unique<Registration>()),
+      formationRegs(std::make_unique<RegistrationGroup>()) {
     const auto preferences = OptionsController::instance().preferences();
-    optionRegs += preferences->monitor(OptionTypes::USING_POTION_ID, [this] { monitorPotion(); });
-    optionRegs += preferences->monitor(OptionTypes::REFILL_POTION_SETTING, [this] { refillIfEmpty(); });
+    *optionRegs += preferences->monitor(OptionTypes::USING_POTION_ID, [this] { monitorPotion(); });
+    *optionRegs += preferences->monitor(OptionTypes::REFILL_POTION_SETTING, [this] { refillIfEmpty(); });
     monitorPotion();
     refillIfEmpty();
 }
+
+AutoUsePotionSystem::~AutoUsePotionSystem() = default;
 
 void AutoUsePotionSystem::start(WorldStateID state, const std::vector<CharacterController*>& characters,
                                 const BattleOptions& choices) {
     currentState = state;
     choices_ = &choices;
     for (const CharacterController* character : characters) {
-        formationRegs += character->stat().CurrentHealth().explicitHandle(
+        *formationRegs += character->stat().CurrentHealth().explicitHandle(
             [this, character](const BigInt& health) { onCharacterHpChange(*character, health); });
     }
 }
 
 void AutoUsePotionSystem::clear() {
-    formationRegs.unregister();
+    formationRegs->unregister();
     currentState = WorldStateID::Complete;
     choices_ = nullptr;
 }
@@ -89,7 +94,7 @@ bool AutoUsePotionSystem::refillIfEmpty() {
 }
 
 void AutoUsePotionSystem::monitorPotion() {
-    potionReg = consumables->monitor(OptionsController::instance().usingPotionId(), [this] { refillIfEmpty(); });
+    *potionReg = consumables->monitor(OptionsController::instance().usingPotionId(), [this] { refillIfEmpty(); });
 }
 
 ZU_SINGLETON_ACCESSORS(AutoUsePotionSystem)

@@ -1,12 +1,17 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "core/observable/fwd.h"
 #include "framework/economy/fwd.h"
 #include "game/battle/world/world_instance.h"
 
 #include <boost/describe/enum.hpp>
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace ZuEngine {
 class BigInt;
@@ -22,6 +27,8 @@ BOOST_DESCRIBE_ENUM(RefillType, None, HighestGrade, LowestGrade)
 /// choices name, and chooses another potion, by the player's rule, when that one has run out.
 class AutoUsePotionSystem {
 public:
+    ~AutoUsePotionSystem();
+
     /// Made on first use, and ended with the other singletons (core/singleton.h). Defined out of line, so that
     /// this header, which many include, can do without that one.
     static AutoUsePotionSystem& instance();
@@ -58,9 +65,10 @@ private:
     std::optional<Dispenser> dispenser;
     WorldStateID currentState = WorldStateID::Complete;
     const BattleOptions* choices_ = nullptr; // the world's, during a phase
-    RegistrationGroup optionRegs;
-    Registration potionReg;
-    RegistrationGroup formationRegs;
+    // The tokens by pointer, so that this header needs only their names.
+    std::unique_ptr<RegistrationGroup> optionRegs;
+    std::unique_ptr<Registration> potionReg;
+    std::unique_ptr<RegistrationGroup> formationRegs;
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -1,5 +1,6 @@
 #include "game/battle/world/joystick.h"
 
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
@@ -54,17 +55,21 @@ void KvScreenJoyStick::onDrag(Engine::PointerEvent& event) {
         DungeonManager::context().sinks().tutorialEvent("OnMoveCharacter");
 }
 
+DungeonVirtualJoyStick::DungeonVirtualJoyStick() : regs(std::make_unique<RegistrationGroup>()) {}
+
+DungeonVirtualJoyStick::~DungeonVirtualJoyStick() = default;
+
 void DungeonVirtualJoyStick::onCreated() {
     if (!joyStick)
         return LogUtil::logError("Missing KvJoyStick");
     if (knob) {
-        regs += joyStick->onPressed.subscribe([this](Vec2 position) {
+        *regs += joyStick->onPressed.subscribe([this](Vec2 position) {
             setAutoHide(true);
             transform().setLocalPosition(position);
             placeKnob({});
         });
-        regs += joyStick->onDragged.subscribe([this](Vec2 input) { placeKnob(input); });
-        regs += joyStick->onReleased.subscribe([this, home = rectTransform().anchoredPosition()] {
+        *regs += joyStick->onDragged.subscribe([this](Vec2 input) { placeKnob(input); });
+        *regs += joyStick->onReleased.subscribe([this, home = rectTransform().anchoredPosition()] {
             setAutoHide(false);
             placeKnob({});
             rectTransform().setAnchoredPosition(home);

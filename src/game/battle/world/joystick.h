@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "engine/input/events.h"
 #include "engine/scene/component.h"
 #include "game/info/namespaces.h"
+
+#include <memory>
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -47,6 +48,9 @@ private:
 /// The picture of a joystick: a base that appears under the finger, and a knob that follows the drag.
 class DungeonVirtualJoyStick final : public Engine::Component {
 public:
+    DungeonVirtualJoyStick();
+    ~DungeonVirtualJoyStick() override;
+
     void onCreated() override;
 
 private:
@@ -57,7 +61,7 @@ private:
     Engine::Handle<Engine::RectTransform> knob;
     bool knobClamp = true; ///< Keeps the knob on the rim for any input.
     bool isAutoHide = false;
-    RegistrationGroup regs;
+    std::unique_ptr<RegistrationGroup> regs; // by pointer, so that this header needs only the group's name
 
     ENGINE_FIELDS(Engine::Component, joyStick, knob, knobClamp, isAutoHide)
 };

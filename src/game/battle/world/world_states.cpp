@@ -1,5 +1,6 @@
 #include "game/battle/world/world_states.h"
 
+#include "core/events/registration.h"
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/observable/seq.h"
@@ -91,9 +92,13 @@ void WorldBattleState::_onExit(WorldStateID nextState) {
     stopPotions();
 }
 
+WorldFightBossState::WorldFightBossState() : totalBossCountReg(std::make_unique<Registration>()) {}
+
+WorldFightBossState::~WorldFightBossState() = default;
+
 void WorldFightBossState::clear() {
     WorldCombatState::clear();
-    totalBossCountReg = {};
+    *totalBossCountReg = {};
 }
 
 void WorldFightBossState::_onEnter(WorldStateID, const std::any&) {
@@ -109,7 +114,7 @@ void WorldFightBossState::_onEnter(WorldStateID, const std::any&) {
         character->setSkillCooldown(0);
 
     const SingleSeqPtr<int>& required = world().bossCamp()->requiredBossCountSeq();
-    totalBossCountReg =
+    *totalBossCountReg =
         required->onAnyChange([this, count = required.get()] { isAllEnemiesDead = count->contentOr(1) < 1; });
     startPotions();
 }
@@ -127,7 +132,7 @@ void WorldFightBossState::_update(float) {
 }
 
 void WorldFightBossState::_onExit(WorldStateID nextState) {
-    totalBossCountReg = {};
+    *totalBossCountReg = {};
     stopPotions();
     if (nextState != WorldStateID::Complete)
         world().clearBossCamp();

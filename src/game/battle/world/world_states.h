@@ -1,8 +1,13 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "game/battle/world/world_instance.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -48,6 +53,9 @@ private:
 /// The boss and its minions must fall within the time limit, if there is one.
 class WorldFightBossState final : public WorldCombatState {
 public:
+    WorldFightBossState();
+    ~WorldFightBossState() override;
+
     WorldStateID state() const override { return WorldStateID::FightBoss; }
     void clear() override;
 
@@ -58,7 +66,7 @@ private:
 
     float duration = 0;
     bool isAllEnemiesDead = false;
-    Registration totalBossCountReg;
+    std::unique_ptr<Registration> totalBossCountReg; // by pointer, so that this header needs only the token's name
 };
 
 /// Books and announces the `CompleteStatus` that it is entered with. The units stay on the field until it is left.

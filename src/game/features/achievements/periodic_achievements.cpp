@@ -228,7 +228,8 @@ void RepeatedAchievementController::load(const UserData&) {
         RepeatedAchievementRecord record{.achievementId = row.achievementId};
         record.makeObjective(row.objective);
         record.updateStartProgressMarker();
-        record.objectiveWatch = record.onUpdated([this, id = row.achievementId] { onProgressUpdated(id); });
+        record.objectiveWatch =
+            std::make_shared<Registration>(record.onUpdated([this, id = row.achievementId] { onProgressUpdated(id); }));
         records->add(record);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/containers/lists.h"
 #include "core/enum_names.h"
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "core/events/smart_event.h"
 #include "core/observable/collections.h"

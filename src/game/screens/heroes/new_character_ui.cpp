@@ -1,5 +1,6 @@
 #include "game/screens/heroes/new_character_ui.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/strings.h"
@@ -23,6 +24,12 @@ bool hasVoice(const CharacterInfo& info) {
 
 } // namespace
 
+NewCharacterUI::NewCharacterUI()
+    : autoClose(std::make_unique<Registration>()), nameReg(std::make_unique<Registration>()),
+      greetingsReg(std::make_unique<Registration>()) {}
+
+NewCharacterUI::~NewCharacterUI() = default;
+
 Future<bool> NewCharacterUI::inquire(const std::string& characterId, bool isNew) {
     const CharacterInfo* info = CharacterInfo::manager().tryGetValue(characterId);
     if (!info)
@@ -34,8 +41,8 @@ Future<bool> NewCharacterUI::inquire(const std::string& characterId, bool isNew)
 
 void NewCharacterUI::setData(const CharacterReveal& reveal) {
     const CharacterInfo& info = *reveal.info;
-    nameReg = localizeProperty(*this, displayNameLabel, info.texts->displayName);
-    greetingsReg = localizeProperty(*this, greetingsLabel, info.texts->gachaGreetings);
+    *nameReg = localizeProperty(*this, displayNameLabel, info.texts->displayName);
+    *greetingsReg = localizeProperty(*this, greetingsLabel, info.texts->gachaGreetings);
     words.setEnabled(info.texts->gachaGreetings.hasValue()); // most squads have nothing to say: no empty speech panel
 
     voiceLoad.clear();
@@ -52,7 +59,7 @@ void NewCharacterUI::setData(const CharacterReveal& reveal) {
     model.setModel(info.modelPath);
 
     timer.start(autoCloseSeconds);
-    autoClose = cancelWhenDropped(
+    *autoClose = cancelWhenDropped(
         UnscaledFrameTimeScheduler::Shared().addTask(autoCloseSeconds, [this] { hideAndResolve(true); }));
 
     newTag.setEnabled(reveal.isNew);
@@ -60,7 +67,7 @@ void NewCharacterUI::setData(const CharacterReveal& reveal) {
 }
 
 void NewCharacterUI::cleanUp() {
-    autoClose = {};
+    *autoClose = {};
     voiceLoad.clear();
 }
 

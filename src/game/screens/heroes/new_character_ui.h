@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/future_control.h"
 #include "game/info/character_type.h"
 #include "game/info/namespaces.h"
@@ -8,6 +7,12 @@
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Info {
 struct CharacterInfo;
@@ -28,7 +33,8 @@ public:
     static bool hasInstance();
     NewCharacterUI(const NewCharacterUI&) = delete;
     NewCharacterUI& operator=(const NewCharacterUI&) = delete;
-    NewCharacterUI() = default;
+    NewCharacterUI();
+    ~NewCharacterUI() override;
 
     static constexpr std::string_view displayNameLabel = "displayName";
     static constexpr std::string_view greetingsLabel = "greetings";
@@ -53,9 +59,10 @@ private:
     StateControl<CharacterType>& characterType = add<StateControl<CharacterType>>("characterType");
     ButtonElement& skipButton = add<ButtonElement>("skipButton", [this] { skip(); });
     FutureControl<> voiceLoad;
-    Registration autoClose;
-    Registration nameReg;
-    Registration greetingsReg;
+    // The tokens by pointer, so that this header needs only their names.
+    std::unique_ptr<Registration> autoClose;
+    std::unique_ptr<Registration> nameReg;
+    std::unique_ptr<Registration> greetingsReg;
 };
 
 } // namespace Kelvo::Marchfall::UI

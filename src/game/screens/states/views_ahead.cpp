@@ -1,5 +1,6 @@
 #include "game/screens/states/views_ahead.h"
 
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "core/singleton.h"
 #include "engine/ui/canvas_system.h"
@@ -15,6 +16,10 @@
 
 namespace Kelvo::Marchfall::UI {
 
+ViewsAhead::ViewsAhead() : task(std::make_unique<Registration>()), changes(std::make_unique<Registration>()) {}
+
+ViewsAhead::~ViewsAhead() = default;
+
 void ViewsAhead::lead(GameStateID state, std::vector<const UIPanelElement*> views) {
     std::vector<const UIPanelElement*>& led = leads[state];
     led.insert(led.end(), views.begin(), views.end());
@@ -26,11 +31,11 @@ void ViewsAhead::leadPictures(GameStateID state, std::vector<const UIPanelElemen
 }
 
 void ViewsAhead::follow(const GameStateMachine& machine) {
-    changes = machine.onChangedStateFromTo().subscribe([this](GameStateID, GameStateID to) { entered(to); });
+    *changes = machine.onChangedStateFromTo().subscribe([this](GameStateID, GameStateID to) { entered(to); });
 }
 
 void ViewsAhead::entered(GameStateID state) {
-    task = {};
+    *task = {};
     waiting.clear();
     picturesWaiting.clear();
     quietFrames = 0;
@@ -40,7 +45,7 @@ void ViewsAhead::entered(GameStateID state) {
     if (const auto led = pictureLeads.find(state); led != pictureLeads.end())
         picturesWaiting = led->second;
     if (!waiting.empty() || !picturesWaiting.empty())
-        task = cancelWhenDropped(NextFrame::execute([this] { step(); }));
+        *task = cancelWhenDropped(NextFrame::execute([this] { step(); }));
 }
 
 bool ViewsAhead::isQuiet() {
@@ -57,7 +62,7 @@ bool ViewsAhead::isQuiet() {
 }
 
 void ViewsAhead::step() {
-    task = {};
+    *task = {};
     // A view that its screen made meanwhile, or that is loading for a show, is passed over.
     std::erase_if(waiting, [](const UIPanelElement* view) { return UIRoot::instance().findPanel(view->panelPath()); });
     if (waiting.empty() && picturesWaiting.empty())
@@ -72,7 +77,7 @@ void ViewsAhead::step() {
         preparePictures();
     }
     if (!waiting.empty() || !picturesWaiting.empty())
-        task = cancelWhenDropped(NextFrame::execute([this] { step(); }));
+        *task = cancelWhenDropped(NextFrame::execute([this] { step(); }));
 }
 
 void ViewsAhead::preparePictures() {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/events/registration.h"
 #include "framework/game_states/game_state_machine.h"
 #include "game/info/namespaces.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace ZuRuntime::UI {
@@ -33,7 +33,8 @@ public:
     static bool hasInstance();
     ViewsAhead(const ViewsAhead&) = delete;
     ViewsAhead& operator=(const ViewsAhead&) = delete;
-    ViewsAhead() = default;
+    ViewsAhead();
+    ~ViewsAhead();
 
     /// Two thirds of a second: past the half second after which the screens make their own popups' views.
     static constexpr int settleFrames = 40;
@@ -66,8 +67,9 @@ private:
     std::vector<const UIPanelElement*> picturesWaiting; ///< the same, for their pictures
     int quietFrames = 0;
     int framesOnScreen = 0; ///< since the state was entered
-    Registration task;      // a member, so that the task may capture `this`
-    Registration changes;
+    // Members, so that the task may capture `this`; by pointer, so that this header needs only the token's name.
+    std::unique_ptr<Registration> task;
+    std::unique_ptr<Registration> changes;
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,5 +1,6 @@
 #include "game/battle/support/battle_test.h"
 
+#include "core/events/registration.h"
 #include "core/random.h"
 #include "framework/options/options_controller.h"
 #include "framework/support/tables.h"

@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/futures/validation.h"
 #include "core/observable/map.h"
 #include "core/observable/seq.h"
