@@ -135,6 +135,9 @@ void GlyphCache::order(std::uint64_t key, const FontFace& face, std::uint32_t in
 }
 
 void GlyphCache::takeArrivals() {
+    // What the worker has made was ordered and is still awaited, so with nothing awaited a frame need not ask it.
+    if (ordered.empty())
+        return;
     std::vector<Worker::Made> arrived;
     {
         const std::scoped_lock lock(worker->mutex);
