@@ -279,6 +279,9 @@ Vec2 UnitFormationController::getFormationCenterOffset() const {
 void UnitFormationController::moveToAveragePosition() {
     if (isLeaderExist())
         moveFormation(origin - seenFromLeader(getFormationCenterOffset()));
+    // The pet's place is beside the leader, who may just have moved or turned.
+    if (PetUnitController* pet = this->pet())
+        pet->resetPosition(pet->getOriginPosition());
 }
 
 void UnitFormationController::moveFormation(Vec2 targetPosition) {

@@ -61,7 +61,7 @@ public:
     /// A phase of the battle begins with `reset`, `start` and `moveToAveragePosition`.
     void reset();
     void start();
-    /// Centres the occupied slots on the formation's origin.
+    /// Centres the occupied slots on the formation's origin, and puts the pet beside the leader.
     void moveToAveragePosition();
     /// Puts the leader there, and everyone else in their places around it.
     void moveFormation(Engine::Vec2 targetPosition);

@@ -266,6 +266,25 @@ PetL5TeleportEndState: {animationName: Start})");
     EXPECT_LT(glm::distance(pet.position(), pet.getOriginPosition()), 1);
 }
 
+// Centring the formation moves its leader, and turning it for the boss moves the pet's place to the leader's other
+// side: a phase starts with the pet where it belongs in both.
+TEST_F(PetsTest, EachPhaseStartsWithThePetBesideTheCentredLeader) {
+    const Ability& ability = abilities().front();
+    PetUnitController& pet = bringPet(ability);
+    formation.reset();
+    formation.start();
+    formation.moveToAveragePosition();
+    EXPECT_EQ(pet.position(), pet.getOriginPosition());
+    EXPECT_LT(pet.position().x, character(0).position().x) << "behind the leader, who faces right";
+
+    formation.reset();
+    formation.start();
+    formation.updateFormationHorizontalFacing(-1);
+    formation.moveToAveragePosition();
+    EXPECT_EQ(pet.position(), pet.getOriginPosition());
+    EXPECT_GT(pet.position().x, character(0).position().x);
+}
+
 TEST_F(PetsTest, AnIdlePetPicksItsNextIdleByWeightAndComesBack) {
     addRows<PetInfo>(
         {{.petId = "pet", .levelTable = "levels", .starLevelTable = "stars", .templatePath = "Units/pet"}});
