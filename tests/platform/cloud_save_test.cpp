@@ -306,6 +306,35 @@ TEST_F(CloudSaveTest, ADocumentHeldButNeverWrittenIsComparedWithTheCloudCopy) {
     }
 }
 
+// At a start, the player who keeps this device's copy over a further one in the cloud has it uploaded by the saves that
+// follow, or the choice would come back at every start; a choice closed without an answer settles nothing. The latter
+// comes first, as it leaves the cloud copy unseen, which it is at a start.
+TEST_F(CloudSaveTest, ACopyKeptAtAStartIsUploadedByTheSavesThatFollow) {
+    constexpr std::int64_t early = 1'800'000'000'000, late = 1'800'000'600'000;
+    const struct {
+        const char* name;
+        bool answered;
+        int cloudGold; // after a forced save
+    } cases[] = {{"closed without an answer", false, 30}, {"kept this one", true, 50}};
+    const std::string playerId = signIn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn(document("u1", 5, early, 10, 50));
+        standIn.store(playerId, document("u1", 5, late, 99, 30));
+        PlayerSaveService::instance().setDialogs({[answered = c.answered](const CloudSaveChoice&) {
+                                                      return answered ? futures::success(false)
+                                                                      : futures::failure<bool>(std::string("Closed"));
+                                                  },
+                                                  {}});
+
+        EXPECT_EQ(sync().state, State::Conflicted);
+        forceSave();
+        EXPECT_EQ(goldIn(standIn.stored(playerId)), c.cloudGold);
+        EXPECT_EQ(goldIn(localFile()), 50);
+    }
+    log.clear();
+}
+
 // At a start the cloud sync comes before the back end's login has set the clock, and the device's clock may be far off:
 // the copy that it uploads keeps the time of its last save, so that the saves after the login are not older than the
 // cloud's copy, which would offer the player the choice at every start.

@@ -92,12 +92,17 @@ Future<Result> SyncHandler::fetchPlayerSaveData(bool isLinkAccount) {
     PlayerSaveService::instance().markCloudCopyUnseen();
     // A sync that failed has settled nothing: when the cloud's copy could not be written here, or this device's copy
     // could not be read, the cloud's is all there is of the progress, and a new game must not be uploaded over it.
-    promise.future().onComplete([wasUnseen](const Validation<Result>& outcome) {
+    // A player who looked at both copies outside a link and kept this device's has settled it: the saves that follow
+    // upload it, rather than leave the cloud's further copy to be offered again at every start. A link that the player
+    // declines signs out instead.
+    promise.future().onComplete([wasUnseen, isLinkAccount](const Validation<Result>& outcome) {
         const State state = outcome.hasException() ? State::FailedWithException : outcome.value().state;
+        const bool keptThisCopy = state == State::Conflicted && !isLinkAccount && outcome.value().conflict &&
+                                  outcome.value().conflict->resolution == DataConflict::Resolution::LogOutAccount;
         PlayerSaveService& service = PlayerSaveService::instance();
         if (state == State::FailedWithException)
             service.markCloudCopyUnseen();
-        else if (state == State::SyncedUpload || state == State::SyncedDownload || !wasUnseen)
+        else if (state == State::SyncedUpload || state == State::SyncedDownload || keptThisCopy || !wasUnseen)
             service.markCloudCopySeen();
     });
     PlayerSaveService::cloud().fetchPlayerSaveData().onComplete(
