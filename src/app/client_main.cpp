@@ -32,6 +32,7 @@
 #include "platform/login/online_platform.h"
 #include "platform/platform_controller.h"
 #include "platform/store/store_manager.h"
+#include "runtime/bundles/asset_bundle_loader.h"
 #include "ui/binders/image_binder.h"
 #include "ui/layout/screen_fitting.h"
 #include "ui/text/fonts.h"
@@ -81,6 +82,9 @@ void setUpProcess() {
 
 void setUpDisplay(const ClientSettings& settings) {
     ImageLoader::initialize(settings.imageNotFoundPlaceholderPath, settings.has(BootstrapOption::UseLocalImages));
+    // Bundles that no screen waits for come down in the background, and only from a content server.
+    AssetBundlePrefetchManager::instance().setAllowPrefetch(settings.has(BootstrapOption::LoadBundle) &&
+                                                            hasServer(settings.bundleLocation));
     ScreenAspectFitter::setSafeFrame(UI::SafeFrameUI::instance());
 }
 

@@ -17,6 +17,7 @@
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
 #include "runtime/asset/asset_manager.h"
+#include "runtime/bundles/asset_bundle_loader.h"
 #include "runtime/bundles/asset_manifest.h"
 
 #include <gmock/gmock.h>
@@ -245,6 +246,7 @@ TEST_F(BundleDownloadPlay, DownloadsTheBundlesOnceAndPlaysFromTheCache) {
     EXPECT_GT(downloaded, 0u);
     EXPECT_FALSE(Files::listFiles(file("AssetBundles/ui")).empty());
     EXPECT_EQ(AssetManager::getBundleName("UI/HomeUI"), "ui");
+    EXPECT_TRUE(AssetBundlePrefetchManager::instance().allowPrefetch()) << "the other bundles follow in the background";
 
     game.stop();
     game.start();

@@ -300,6 +300,7 @@ TEST_F(StartUpTest, PlaysFromThePackagedBundles) {
     reachHome();
     EXPECT_TRUE(AssetBundleLoader::instance().initialized());
     EXPECT_EQ(AssetManager::getBundleName("UI/HomeUI"), "ui") << "the screens come from their bundle";
+    EXPECT_FALSE(AssetBundlePrefetchManager::instance().allowPrefetch()) << "there is nothing to download";
 }
 
 TEST_F(StartUpTest, RefusesSettingsThatItCannotFollow) {

@@ -132,12 +132,17 @@ TutorialStateID getNextMainTutorial(TutorialStateID progress) {
         LogUtil::logError(fmt::format("Current Tutorial Progress ID not Found: {}", static_cast<int>(progress)));
         return None;
     }
-    for (const TutorialStateID* step = reached + 1; *step >= SpawnBoss; --step) {
+    const TutorialStateID* next = reached + 1;
+    if (*next < SpawnBoss)
+        return Start;
+    // From the next step back, the first that may be resumed; the step before the boss's is the last one looked at.
+    for (const TutorialStateID* step = next;; --step) {
         if (const TutorialInfo* info = TutorialInfo::manager().tryGetValue(MainTutorial, *step);
             info && info->isRestore)
             return *step;
+        if (*step < SpawnBoss)
+            return Start;
     }
-    return Start;
 }
 
 void TutorialCheckState::_onEnter() {
