@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/futures/future_control.h"
 #include "core/lifetime.h"
 #include "game/screens/widgets/cost_buttons.h"
