@@ -1,6 +1,7 @@
 #include "app/session_recorder.h"
 
 #include "app/shown_objects.h"
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/random.h"
 #include "core/singleton.h"
@@ -124,6 +125,8 @@ std::string pathTo(const SceneObject& object, Reach reach) {
 
 } // namespace
 
+SessionRecorder::SessionRecorder() : frameWatch(std::make_unique<Registration>()) {}
+
 void SessionRecorder::start(const std::string& file, const std::string& settingsFile) {
     out.open(file, std::ios::trunc);
     if (!out)
@@ -141,7 +144,7 @@ void SessionRecorder::start(const std::string& file, const std::string& settings
         settingsFile.empty() ? "" : " --settings " + word(std::filesystem::absolute(settingsFile).string());
     line(fmt::format("# playtest --seed {} --clock {} --size {}x{} --data-dir COPY{} {}", seed,
                      clockText(DeviceClock::instance().utcNow()), size.x, size.y, settings, word(file)));
-    frameWatch = Engine::Application::instance().addSystem(Engine::Phase::Input, [this] { step(); });
+    *frameWatch = Engine::Application::instance().addSystem(Engine::Phase::Input, [this] { step(); });
 }
 
 SessionRecorder::~SessionRecorder() {

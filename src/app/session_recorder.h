@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/host.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/scene_object.h"
@@ -8,9 +7,14 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 
@@ -30,7 +34,7 @@ public:
     static bool hasInstance();
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
-    SessionRecorder() = default;
+    SessionRecorder();
 
     /// Before the game's scene is loaded, so that each press is named before anything has answered it. The first lines
     /// name the settings file that the game was started with, if any, for the replay. Throws an `IOException` when the
@@ -68,7 +72,7 @@ private:
     std::ofstream out;
     std::string fileName;
     bool failed = false;
-    Registration frameWatch;
+    std::unique_ptr<Registration> frameWatch; // by pointer, so that this header needs only the token's name
 
     std::int64_t frame = 0;
     double now = 0;      // the clock at the end of the frame being played

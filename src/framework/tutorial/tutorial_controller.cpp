@@ -1,5 +1,6 @@
 #include "framework/tutorial/tutorial_controller.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"

@@ -1,6 +1,7 @@
 #include "framework/tutorial/tutorial_state.h"
 
 #include "core/enum_names.h"
+#include "core/events/registration.h"
 #include "core/events/relay.h"
 #include "core/futures/future.h"
 #include "core/log.h"
@@ -29,6 +30,10 @@ void TutorialUI::playAnimation(const std::string& animationName, std::function<v
     animation.playAnimation(animationName);
 }
 
+ComponentTutorialController::ComponentTutorialController() : tutorialStateChangeReg(std::make_unique<Registration>()) {}
+
+ComponentTutorialController::~ComponentTutorialController() = default;
+
 Future<> ComponentTutorialController::initialize(const std::string& type) {
     TutorialController::instance().setTutorialController(type, *this);
     if (uiPath.empty()) {
@@ -44,7 +49,7 @@ void ComponentTutorialController::start(const std::string& type, TutorialStateID
     onTutorialStart(type, startState);
     startTutorialState_ = startState;
     sceneObject().setActive(true);
-    tutorialStateChangeReg = stateMachine().onBeforeStateChangeFromTo().subscribe(
+    *tutorialStateChangeReg = stateMachine().onBeforeStateChangeFromTo().subscribe(
         [this, type](TutorialStateID, TutorialStateID next) { onTutorialProgress(type, next); });
     stateMachine().start();
 }
@@ -58,7 +63,7 @@ void ComponentTutorialController::release() {
     if (stateMachine().currentState())
         stateMachine().forceGoToState(TutorialStateID::None);
     stateMachine().clear();
-    tutorialStateChangeReg.unregister();
+    tutorialStateChangeReg->unregister();
     if (!uiPath.empty())
         UIRoot::instance().removeUI(uiPath);
 }
@@ -67,18 +72,22 @@ TutorialStateMachine& ComponentTutorialController::stateMachine() const {
     return *Engine::Handle(getComponent<TutorialStateMachine>());
 }
 
+TutorialState::TutorialState() : gameStateWatch(std::make_unique<Registration>()) {}
+
+TutorialState::~TutorialState() = default;
+
 ComponentTutorialController& TutorialState::tutorialCtrl() const {
     return *Engine::Handle(getComponent<ComponentTutorialController>());
 }
 
 void TutorialState::clear() {
-    gameStateWatch.unregister();
+    gameStateWatch->unregister();
     State::clear();
 }
 
 void TutorialState::_onEnter(TutorialStateID prevState, const std::any& param) {
     GameStateMachine& game = GameStateMachine::instance();
-    gameStateWatch = game.onChangedStateFromTo().subscribe(
+    *gameStateWatch = game.onChangedStateFromTo().subscribe(
         [this](GameStateID from, GameStateID to) { onMainGameStateChangedFromTo(from, to); });
     if (isSkippable(prevState, param)) {
         onSkip();
@@ -91,7 +100,7 @@ void TutorialState::_onEnter(TutorialStateID prevState, const std::any& param) {
 }
 
 void TutorialState::_onExit(TutorialStateID) {
-    gameStateWatch.unregister();
+    gameStateWatch->unregister();
 }
 
 void TutorialState::goToMainState() {

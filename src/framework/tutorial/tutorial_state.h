@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "framework/game_states/game_state_id.h"
 #include "framework/tutorial/tutorial_state_id.h"
@@ -8,6 +7,12 @@
 #include "ui/anim/animation_elements.h"
 #include "ui/elements/interactive.h"
 #include "ui/panels/panel.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Engine {
 class ComponentRegistry;
@@ -42,6 +47,9 @@ private:
 /// Plays one tutorial: a component beside a `TutorialStateMachine` and its states.
 class ComponentTutorialController : public Engine::Component {
 public:
+    ComponentTutorialController();
+    ~ComponentTutorialController() override;
+
     /// Registers with the `TutorialController`, and completes when the overlay has loaded.
     Future<> initialize(const std::string& type);
     void start(const std::string& type, TutorialStateID startState);
@@ -67,7 +75,7 @@ private:
     std::string uiPath; // of the overlay's view; empty for none
     TutorialUI overlay;
     TutorialStateID startTutorialState_ = TutorialStateID::None;
-    Registration tutorialStateChangeReg;
+    std::unique_ptr<Registration> tutorialStateChangeReg; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(Engine::Component, uiPath)
 };
@@ -75,6 +83,9 @@ private:
 /// One step of a tutorial. Entering it brings the game to its screen and the overlay to its look.
 class TutorialState : public State<TutorialStateID> {
 public:
+    TutorialState();
+    ~TutorialState() override;
+
     void clear() override;
 
 protected:
@@ -100,7 +111,7 @@ protected:
     void _update(float) override {}
 
 private:
-    Registration gameStateWatch;
+    std::unique_ptr<Registration> gameStateWatch; // by pointer, so that this header needs only the token's name
 };
 
 /// The state of a tutorial that is not playing.

@@ -2,6 +2,7 @@
 
 #include "core/enum_names.h"
 #include "core/error_ptr.h"
+#include "core/events/registration.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
@@ -231,6 +232,10 @@ void TutorialActionHandler::doAction(const TutorialAction& tutorialAction) {
 
 // ---- The scripted step ----
 
+TutorialActionState::TutorialActionState() : tutorialConditionGroup(std::make_unique<RegistrationGroup>()) {}
+
+TutorialActionState::~TutorialActionState() = default;
+
 void TutorialActionState::start() {
     TutorialState::start();
     std::stable_sort(delayedActions.begin(), delayedActions.end(),
@@ -242,7 +247,7 @@ void TutorialActionState::start() {
 void TutorialActionState::bindEventActions() {
     for (std::size_t index = 0; index < eventActions.size(); ++index) {
         ConditionPtr condition = ConditionFactory::makeCondition(eventActions[index].condition);
-        tutorialConditionGroup.addRegistration(
+        tutorialConditionGroup->addRegistration(
             condition->onCompletionChanged().subscribe([this, index] { onConditionChanged(index); }));
         conditions.push_back(std::move(condition));
     }
@@ -258,7 +263,7 @@ void TutorialActionState::onConditionChanged(std::size_t index) {
 }
 
 void TutorialActionState::releaseEventActions() {
-    tutorialConditionGroup.unregister();
+    tutorialConditionGroup->unregister();
     for (const ConditionPtr& condition : std::exchange(conditions, {}))
         condition->dispose();
     bound.reset();

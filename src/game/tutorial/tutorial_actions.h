@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/events/fwd.h"
-#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "framework/conditions/fwd.h"
 #include "framework/tutorial/tutorial_state.h"
@@ -80,6 +79,9 @@ private:
 /// the tutorial is cleared or the step's object goes.
 class TutorialActionState : public TutorialState {
 public:
+    TutorialActionState();
+    ~TutorialActionState() override;
+
     void start() override;
     void clear() override;
     void onDestroyed() override;
@@ -102,8 +104,9 @@ private:
     std::vector<TutorialActionEventTrigger> eventActions; ///< none when absent
     std::size_t actionIndex = 0;
     std::vector<ConditionPtr> conditions;
-    RegistrationGroup tutorialConditionGroup;
-    Lifetime bound; // of the delayed answers to the conditions
+    std::unique_ptr<RegistrationGroup>
+        tutorialConditionGroup; // by pointer, so that this header needs only the group's name
+    Lifetime bound;             // of the delayed answers to the conditions
 
     ENGINE_FIELDS(TutorialState, delayedActions, eventActions)
 };

@@ -1,5 +1,6 @@
 #include "game/tutorial/tutorial_event_behaviours.h"
 
+#include "core/events/registration.h"
 #include "core/text/strings.h"
 #include "framework/tutorial/tutorial_event_manager.h"
 
@@ -10,9 +11,17 @@ void TutorialEventTriggerBehaviour::trigger() {
         TutorialEventManager::instance().triggerEvent(eventId);
 }
 
+TutorialEventListenerBehaviour::TutorialEventListenerBehaviour() : watch(std::make_unique<Registration>()) {}
+
+TutorialEventListenerBehaviour::~TutorialEventListenerBehaviour() = default;
+
+void TutorialEventListenerBehaviour::onDestroyed() {
+    watch->unregister();
+}
+
 void TutorialEventListenerBehaviour::onCreated() {
     if (!isBlank(eventId))
-        watch = TutorialEventManager::instance().registerEvent(eventId, [this] { onTriggered.invoke(); });
+        *watch = TutorialEventManager::instance().registerEvent(eventId, [this] { onTriggered.invoke(); });
 }
 
 } // namespace Kelvo::Marchfall::Tutorial

@@ -1,9 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "engine/scene/component.h"
 #include "engine/scene/event_list.h"
 #include "game/info/namespaces.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Tutorial {
 
@@ -25,13 +30,16 @@ private:
 /// for. It listens for as long as it exists, shown or not.
 class TutorialEventListenerBehaviour final : public Engine::Component {
 public:
+    TutorialEventListenerBehaviour();
+    ~TutorialEventListenerBehaviour() override;
+
     void onCreated() override;
-    void onDestroyed() override { watch.unregister(); }
+    void onDestroyed() override;
 
 private:
     std::string eventId;
     Engine::EventList onTriggered;
-    Registration watch;
+    std::unique_ptr<Registration> watch; // by pointer, so that this header needs only the token's name
 
     ENGINE_FIELDS(Engine::Component, eventId, onTriggered)
 };

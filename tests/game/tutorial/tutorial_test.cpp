@@ -1,3 +1,4 @@
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "engine/scene/component_class.h"
 #include "framework/support/tables.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "core/numbers/big_int_float.h"
 #include "core/observable/fwd.h"
 #include "core/variable.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "game/screens/widgets/currency_elements.h"
 #include "game/screens/widgets/states.h"

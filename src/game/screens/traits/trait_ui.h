@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/fwd.h"
+#include "core/events/registration.h"
 #include "core/observable/fwd.h"
 #include "game/features/items/enough_watch.h"
 #include "game/features/traits/trait_controller.h"

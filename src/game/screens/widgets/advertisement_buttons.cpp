@@ -1,6 +1,7 @@
 #include "game/screens/widgets/advertisement_buttons.h"
 
 #include "core/callbacks.h"
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
@@ -9,17 +10,28 @@
 
 namespace Kelvo::Marchfall::UI {
 
+AdvertisementButtonElement::AdvertisementButtonElement() : regs(std::make_unique<RegistrationGroup>()) {
+    AdvertisementButtonElement::setLocked();
+}
+
+AdvertisementButtonElement::AdvertisementButtonElement(const std::string& advertisementId)
+    : regs(std::make_unique<RegistrationGroup>()) {
+    setAdvertisement(advertisementId);
+}
+
+AdvertisementButtonElement::~AdvertisementButtonElement() = default;
+
 void AdvertisementButtonElement::setAdvertisement(const std::string& advertisementId) {
     unsetAdvertisement();
     refresh(advertisementId);
     const auto onChange = [this, advertisementId] { refresh(advertisementId); };
-    regs += AdvertisementController::instance().registerConditionComplete(advertisementId, onChange);
-    regs += AdvertisementController::instance().registerSkipConditionComplete(advertisementId, onChange);
+    *regs += AdvertisementController::instance().registerConditionComplete(advertisementId, onChange);
+    *regs += AdvertisementController::instance().registerSkipConditionComplete(advertisementId, onChange);
 }
 
 void AdvertisementButtonElement::unsetAdvertisement() {
     _ctrl.clear();
-    regs.unregister();
+    regs->unregister();
 }
 
 void AdvertisementButtonElement::refresh(const std::string& advertisementId) {
@@ -50,16 +62,20 @@ void AdvertisementOverrideInteractableButtonElement::setCanInteract(bool canInte
     setInteractable(canInteract);
 }
 
+AdvertisementOrCostButtonElement::AdvertisementOrCostButtonElement() : costReg(std::make_unique<Registration>()) {}
+
+AdvertisementOrCostButtonElement::~AdvertisementOrCostButtonElement() = default;
+
 void AdvertisementOrCostButtonElement::setAdvertisement(const std::string& advertisementId,
                                                         const StackableList& skipCost) {
     attach(advertisementElement);
-    costReg = {};
+    *costReg = {};
     const auto apply = [this, advertisementId](bool canSkip) {
         canSkip ? setSkipAdvertisement() : setWatchAdvertisement(advertisementId);
     };
     apply(!skipCost.empty() && CostHelper::hasEnough(skipCost));
     if (!skipCost.empty())
-        costReg = GameItemExtension::monitorEnough(GameItemExtension::collapse(skipCost), apply);
+        *costReg = GameItemExtension::monitorEnough(GameItemExtension::collapse(skipCost), apply);
 }
 
 void AdvertisementOrCostButtonElement::setWatchAdvertisement(const std::string& advertisementId) {
@@ -112,7 +128,7 @@ void AdvertisementOrCostButtonElement::attach(UIElement& element) {
 void AdvertisementOrCostButtonElement::detach() {
     if (UIElement* shown = std::exchange(_currentElement, nullptr))
         shown->detachFrom(*this);
-    costReg = {};
+    *costReg = {};
 }
 
 } // namespace Kelvo::Marchfall::UI

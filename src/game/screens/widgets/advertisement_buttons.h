@@ -4,6 +4,13 @@
 #include "core/lifetime.h"
 #include "game/screens/widgets/cost_buttons.h"
 
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+class RegistrationGroup;
+} // namespace ZuEngine
+
 namespace Kelvo::Marchfall::UI {
 
 enum class AdvertisementState : std::uint8_t { ready, loading, locked, skip, inactive };
@@ -12,8 +19,9 @@ BOOST_DESCRIBE_ENUM(AdvertisementState, ready, loading, locked, skip, inactive)
 /// Follows whether an offer's video can be watched or skipped. The owner sets the click, and shows the video.
 class AdvertisementButtonElement : public StateButtonElement<AdvertisementState> {
 public:
-    AdvertisementButtonElement() { AdvertisementButtonElement::setLocked(); }
-    explicit AdvertisementButtonElement(const std::string& advertisementId) { setAdvertisement(advertisementId); }
+    AdvertisementButtonElement();
+    explicit AdvertisementButtonElement(const std::string& advertisementId);
+    ~AdvertisementButtonElement() override;
 
     void setAdvertisement(const std::string& advertisementId);
     virtual void unsetAdvertisement();
@@ -28,7 +36,7 @@ private:
     void show(AdvertisementState state);
     void refresh(const std::string& advertisementId);
 
-    RegistrationGroup regs;
+    std::unique_ptr<RegistrationGroup> regs; // by pointer, so that this header needs only the group's name
     FutureControl<bool> _ctrl;
 };
 
@@ -58,6 +66,9 @@ private:
 /// One button that is either a video, which it shows by itself, or a price.
 class AdvertisementOrCostButtonElement : public UIElement {
 public:
+    AdvertisementOrCostButtonElement();
+    ~AdvertisementOrCostButtonElement() override;
+
     /// Runs once the video has paid its reward, or at once when it is skipped.
     void setAdvertisementLeftClick(Action action) { onAdvertisementLeftClickCallback = std::move(action); }
     void setCostLeftClick(Action action) { onCostLeftClickCallback = std::move(action); }
@@ -78,7 +89,7 @@ private:
     CurrencyCostButtonElement costElement;
     AdvertisementButtonElement advertisementElement;
     UIElement* _currentElement = nullptr;
-    Registration costReg;
+    std::unique_ptr<Registration> costReg; // by pointer, so that this header needs only the token's name
     Action onAdvertisementLeftClickCallback;
     Action onCostLeftClickCallback;
     Lifetime lifetime;

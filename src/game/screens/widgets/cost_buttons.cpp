@@ -1,5 +1,6 @@
 #include "game/screens/widgets/cost_buttons.h"
 
+#include "core/events/registration.h"
 #include "core/observable/collections.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
@@ -28,14 +29,22 @@ void CurrencyCostButtonElement::setQuotedPrice(const Quote& quote) {
         setDisplay(*itemAs<ICurrencyItem>(quote.costs.front()), GameSettingInfo::manager().amountMaxLength());
 }
 
+PriorityCostButtonElement::PriorityCostButtonElement() : regs(std::make_unique<RegistrationGroup>()) {}
+
+PriorityCostButtonElement::PriorityCostButtonElement(const StackableList& priorityCosts) : PriorityCostButtonElement() {
+    setPriorityCosts(priorityCosts);
+}
+
+PriorityCostButtonElement::~PriorityCostButtonElement() = default;
+
 void PriorityCostButtonElement::setPriorityCosts(const StackableList& priorityCosts) {
-    regs.unregister();
+    regs->unregister();
     candidates = priorityCosts;
     if (candidates.empty())
         return;
     CostButtonElement::unsetCost();
     for (const StackableItemPtr& cost : candidates)
-        regs += cost->monitorEnough([this](bool) { showBestCost(); });
+        *regs += cost->monitorEnough([this](bool) { showBestCost(); });
     showBestCost();
 }
 
@@ -48,9 +57,17 @@ void PriorityCostButtonElement::showBestCost() {
 
 void PriorityCostButtonElement::unsetCost() {
     CostButtonElement::unsetCost();
-    regs.unregister();
+    regs->unregister();
     candidates.clear();
 }
+
+UpgradeCostButtonElement::UpgradeCostButtonElement() : reg(std::make_unique<Registration>()) {}
+
+UpgradeCostButtonElement::UpgradeCostButtonElement(const StackableItem& cost) : UpgradeCostButtonElement() {
+    setDisplay(cost);
+}
+
+UpgradeCostButtonElement::~UpgradeCostButtonElement() = default;
 
 void UpgradeCostButtonElement::setDisplay(const StackableItem& cost) {
     const auto* look = cost.as<IDisplayableItem>();
@@ -59,7 +76,7 @@ void UpgradeCostButtonElement::setDisplay(const StackableItem& cost) {
     const auto* currency = cost.as<ICurrencyItem>();
     icon.setSpriteName(currency ? currency->iconName() : look->displayIconName());
     setProperty(BinderProperty::value, look->displayAmount());
-    if (reg && ownedShown.first == cost.itemType() && ownedShown.second == cost.templateId())
+    if (*reg && ownedShown.first == cost.itemType() && ownedShown.second == cost.templateId())
         return;
 
     ownedShown = {cost.itemType(), cost.templateId()};
@@ -70,7 +87,7 @@ void UpgradeCostButtonElement::setDisplay(const StackableItem& cost) {
         else
             setProperty(ownedLabel, owned ? owned->getAmountString() : "0");
     };
-    reg = InventoryController::instance().getStackableMap(cost.itemType())->monitor(cost.templateId(), showOwned);
+    *reg = InventoryController::instance().getStackableMap(cost.itemType())->monitor(cost.templateId(), showOwned);
     showOwned();
 }
 

@@ -9,8 +9,14 @@
 #include "ui/elements/bars.h"
 #include "ui/elements/state.h"
 
+#include <memory>
 #include <string>
 #include <utility>
+
+namespace ZuEngine {
+class Registration;
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 class StarredItem;
@@ -80,8 +86,9 @@ protected:
 /// Offers the first of several prices that the player can pay, or else the last.
 class PriorityCostButtonElement : public CurrencyCostButtonElement {
 public:
-    PriorityCostButtonElement() = default;
-    explicit PriorityCostButtonElement(const StackableList& priorityCosts) { setPriorityCosts(priorityCosts); }
+    PriorityCostButtonElement();
+    ~PriorityCostButtonElement() override;
+    explicit PriorityCostButtonElement(const StackableList& priorityCosts);
 
     /// Each is a currency.
     void setPriorityCosts(const StackableList& priorityCosts);
@@ -91,7 +98,7 @@ private:
     void showBestCost();
 
     StackableList candidates;
-    RegistrationGroup regs;
+    std::unique_ptr<RegistrationGroup> regs; // by pointer, so that this header needs only the group's name
 };
 
 /// Shows a cost under "value" beside what the player owns of it, under "owned".
@@ -99,8 +106,9 @@ class UpgradeCostButtonElement : public CostButtonElementOf<UpgradeState> {
 public:
     static constexpr std::string_view ownedLabel = "owned";
 
-    UpgradeCostButtonElement() = default;
-    explicit UpgradeCostButtonElement(const StackableItem& cost) { setDisplay(cost); }
+    UpgradeCostButtonElement();
+    explicit UpgradeCostButtonElement(const StackableItem& cost);
+    ~UpgradeCostButtonElement() override;
 
     /// A currency, or any other stack that can be displayed. What the player owns of it is followed from then on; for
     /// another amount of the same stack, the watch there is already goes on.
@@ -110,7 +118,7 @@ public:
 
 private:
     SpriteElement& icon = add<SpriteElement>("");
-    Registration reg;
+    std::unique_ptr<Registration> reg;              // by pointer, so that this header needs only the token's name
     std::pair<std::string, std::string> ownedShown; // the item type and id that `reg` follows
 };
 

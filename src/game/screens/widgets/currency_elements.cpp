@@ -1,5 +1,6 @@
 #include "game/screens/widgets/currency_elements.h"
 
+#include "core/events/registration.h"
 #include "core/observable/collections.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
@@ -22,10 +23,18 @@ void CurrencyElement::setCurrency(const std::string& templateId) {
     setProperty(BinderProperty::value, "0");
 }
 
+UserCurrencyElement::UserCurrencyElement() : reg(std::make_unique<Registration>()) {}
+
+UserCurrencyElement::UserCurrencyElement(const std::string& templateId, int maxLength) : UserCurrencyElement() {
+    setCurrencyId(templateId, maxLength);
+}
+
+UserCurrencyElement::~UserCurrencyElement() = default;
+
 void UserCurrencyElement::setCurrencyId(const std::string& templateId, int maxLength) {
     shownId = templateId;
     shownLength = maxLength;
-    reg = InventoryController::instance().currencyMap()->monitor(templateId, [this] { balanceChanged.notice(); });
+    *reg = InventoryController::instance().currencyMap()->monitor(templateId, [this] { balanceChanged.notice(); });
     showBalance();
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/change_scope.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
 
+#include <memory>
 #include <string>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::UI {
 
@@ -31,8 +35,9 @@ private:
 /// Follows the player's balance of one currency.
 class UserCurrencyElement : public CurrencyElement {
 public:
-    UserCurrencyElement() = default;
-    UserCurrencyElement(const std::string& templateId, int maxLength) { setCurrencyId(templateId, maxLength); }
+    UserCurrencyElement();
+    UserCurrencyElement(const std::string& templateId, int maxLength);
+    ~UserCurrencyElement() override;
 
     void setCurrencyId(const std::string& templateId, int maxLength);
 
@@ -43,7 +48,7 @@ private:
     int shownLength = 0;
     /// An operation that pays many times out of one purse, such as a star for every hero, shows what it leaves, once.
     GatheredAnswer balanceChanged{[this] { showBalance(); }};
-    Registration reg;
+    std::unique_ptr<Registration> reg; // by pointer, so that this header needs only the token's name
 };
 
 } // namespace Kelvo::Marchfall::UI

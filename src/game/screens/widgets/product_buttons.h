@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/events/registration.h"
 #include "game/screens/widgets/cost_buttons.h"
 
 namespace ZuGameEngine {
