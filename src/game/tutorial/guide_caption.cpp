@@ -73,22 +73,50 @@ void GuideCaption::onLateFrame() {
     bool hasHints = false;
     std::vector<Rect> blocked = shownHints(hasHints);
     if (!hasHints)
-        return; // it stays where its template puts it
+        return keepAtHome(*card);
     card->setActive(!blocked.empty());
     if (blocked.empty())
         return;
     const Rect target = blocked.back();
+    const std::vector<Rect> widgets = shownClear();
+    blocked.insert(blocked.end(), widgets.begin(), widgets.end());
+    const float scale = transform().worldScale().y;
+    const Rect placed = place(card->rectTransform().size() * scale, target, blocked, lookArea(), gap * scale);
+    card->transform().setPosition(placed.min() + placed.size() * card->rectTransform().pivot());
+}
+
+std::vector<Rect> GuideCaption::shownClear() const {
+    std::vector<Rect> shown;
     for (const std::string& id : clear) {
         // Only while it is up: one that comes and goes, such as the revive button, leaves its place to the card.
         const Component* widget = ZuRuntime::UI::ScopeRequest::claimant(id);
         if (widget && widget->sceneObject().activeInHierarchy())
-            blocked.push_back(widget->rectTransform().worldBounds());
+            shown.push_back(widget->rectTransform().worldBounds());
     }
+    return shown;
+}
+
+Rect GuideCaption::lookArea() const {
     const Rect screen = ZuRuntime::UI::ZuResolutionManager::instance().safeArea();
-    const Rect lookArea = sceneObject().parent()->rectTransform().worldBounds().intersection(screen);
-    const float scale = transform().worldScale().y;
-    const Rect placed = place(card->rectTransform().size() * scale, target, blocked, lookArea, gap * scale);
-    card->transform().setPosition(placed.min() + placed.size() * card->rectTransform().pivot());
+    return sceneObject().parent()->rectTransform().worldBounds().intersection(screen);
+}
+
+void GuideCaption::keepAtHome(SceneObject& card) {
+    if (clear.empty())
+        return;
+    RectTransform& rect = card.rectTransform();
+    if (!home)
+        home = rect.anchoredPosition();
+    rect.setAnchoredPosition(*home);
+    const std::vector<Rect> widgets = shownClear();
+    const Rect atHome = rect.worldBounds();
+    if (std::ranges::none_of(widgets, [&](const Rect& widget) { return atHome.overlaps(widget); }))
+        return;
+    // Up past what it would cover, as the widgets that it keeps clear of stand low on the screen, yet on the screen.
+    const Rect area = lookArea();
+    Rect moved = pastBlocked(atHome, widgets, gap * transform().worldScale().y, true);
+    moved.y = std::clamp(moved.y, area.y, std::max(area.y, area.yMax() - moved.height));
+    card.transform().setPosition(moved.min() + moved.size() * rect.pivot());
 }
 
 } // namespace Kelvo::Marchfall::Tutorial

@@ -13,7 +13,7 @@ namespace Kelvo::Marchfall::Tutorial {
 /// card next to the last hint shown: above it when that lies in the lower half of the screen, below it otherwise, past
 /// the other hints and the widgets that claim one of `clear`, and within the safe area. While its look has hints and
 /// none is shown, the step is done or out of sight, and so is the card; a look without hints leaves the card where its
-/// template puts it.
+/// template puts it, but for a widget of `clear` that is up there, which it moves above until that goes.
 class GuideCaption final : public Engine::Component {
 public:
     /// Where a card of `size` goes beside `target` without covering it or any of `blocked`, within `area`; all in the
@@ -26,10 +26,17 @@ public:
 private:
     /// The rectangles in pixels of the hints beside it that are shown, in their order.
     std::vector<Engine::Rect> shownHints(bool& hasHints) const;
+    /// The rectangles in pixels of the widgets of `clear` that are up.
+    std::vector<Engine::Rect> shownClear() const;
+    /// The look's rectangle within the safe area, in pixels.
+    Engine::Rect lookArea() const;
+    /// Without hints: the card stands where its template puts it, but above a widget of `clear` that is up there.
+    void keepAtHome(Engine::SceneObject& card);
 
-    std::vector<std::string> clear; ///< ids of the widgets that the player must see besides the target, while shown
-    float gap = 24;                 ///< around each, in the canvas's units
-    float handRoom = 64;            ///< above a hint, where its hand rests, in the canvas's units
+    std::vector<std::string> clear;   ///< ids of the widgets that the player must see besides the target, while shown
+    float gap = 24;                   ///< around each, in the canvas's units
+    float handRoom = 64;              ///< above a hint, where its hand rests, in the canvas's units
+    std::optional<Engine::Vec2> home; ///< the card's place from its template, kept once it may be moved off it
 
     ENGINE_FIELDS(Engine::Component, clear, gap, handRoom)
 };
