@@ -1,10 +1,13 @@
 #include "game/features/consumables/inventory_monitor.h"
 
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/log.h"
+#include "core/text/strings.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/tables/records/mission_info.h"
+#include "game/features/dungeons/side_dungeon_unlocks.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/shop/new_indicator_controller.h"
 #include "game/info/consumable_info.h"
@@ -25,11 +28,32 @@ InventoryMonitor::InventoryMonitor() {
         [this](const std::string& stateGroup, const std::string& group) { watchGroup(stateGroup, group); });
 }
 
+struct InventoryMonitor::FollowedLock {
+    std::unique_ptr<Dungeon::SideDungeonUnlocks::Lock> lock;
+    Registration watch;
+};
+
+InventoryMonitor::~InventoryMonitor() = default;
+
 void InventoryMonitor::watchMissions(const SideDungeonInfo& dungeon, const std::string& stateGroup) {
+    // A dungeon without a condition is open from the start.
+    std::unique_ptr<FollowedLock>& entry = locks[{stateGroup, dungeon.dungeonGroup + "/" + dungeon.dungeonId}];
+    if (!entry)
+        entry = std::make_unique<FollowedLock>();
+    FollowedLock& followed = *entry;
+    if (!followed.lock && !isBlank(dungeon.unlockCondition)) {
+        followed.lock = std::make_unique<Dungeon::SideDungeonUnlocks::Lock>(dungeon);
+        followed.watch =
+            followed.lock->onChanged().subscribe([this, &dungeon, stateGroup] { watchMissions(dungeon, stateGroup); });
+    }
+    const bool open = !followed.lock || followed.lock->isOpen();
     for (const MissionInfo* mission : MissionInfo::manager().getInfosByWorldId(dungeon.worldId)) {
-        watchCosts(NotificationPath::getSideDungeonCostNotificationPath(stateGroup, dungeon.dungeonGroup,
-                                                                        dungeon.dungeonId, mission->missionId),
-                   GameItemExtension::collapse(GameItemFactory::decodeListAs<StackableItem>(mission->costs)));
+        const NoticePath path = NotificationPath::getSideDungeonCostNotificationPath(
+            stateGroup, dungeon.dungeonGroup, dungeon.dungeonId, mission->missionId);
+        if (open)
+            watchCosts(path, GameItemExtension::collapse(GameItemFactory::decodeListAs<StackableItem>(mission->costs)));
+        else
+            putOut(path);
     }
 }
 

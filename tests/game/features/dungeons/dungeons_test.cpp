@@ -4,10 +4,13 @@
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/mission/mission_controller.h"
+#include "framework/notifications/notification_controller.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/mission_info.h"
 #include "game/features/dungeons/side_dungeon_levels.h"
 #include "game/features/dungeons/side_dungeon_unlocks.h"
+#include "game/features/features.h"
+#include "game/features/notifications/notification_path.h"
 #include "game/features/support/features_test.h"
 #include "game/info/boss_pattern_info.h"
 #include "game/info/character_info.h"
@@ -178,6 +181,26 @@ TEST_F(SideDungeons, ADungeonOpensWithItsConditionAndTheDetailPagesThroughTheOpe
     EXPECT_GE(changes, 1);
     EXPECT_TRUE(SideDungeonUnlocks::isOpen(*group[1]));
     EXPECT_THAT(openIds(), testing::ElementsAre("first", "gated", "last"));
+}
+
+TEST_F(SideDungeons, TheKeysOfALockedDungeonLightNoDotUntilItOpens) {
+    installYaml<SideDungeonInfo>("[{dungeonId: first, dungeonGroup: caves, worldId: meadow,"
+                                 " unlockCondition: 'Currency(hardCurrency,0)'},"
+                                 " {dungeonId: gated, dungeonGroup: caves, worldId: meadow,"
+                                 " unlockCondition: 'Currency(hardCurrency,5)'}]");
+    logIn();
+    createNotificationMonitors();
+    const auto dot = [](const std::string& dungeonId) {
+        return NotificationController::instance().getNoticeCount(
+            NotificationPath::getSideDungeonNotificationPath(NotificationPath::DungeonTemp, "caves", dungeonId));
+    };
+    EXPECT_EQ(dot("first"), 0);
+    EXPECT_EQ(dot("gated"), 0);
+    give({"currency(hardCurrency,3)"}); // enough for a level of either, but the second is still closed
+    EXPECT_GT(dot("first"), 0);
+    EXPECT_EQ(dot("gated"), 0);
+    give({"currency(hardCurrency,2)"});
+    EXPECT_GT(dot("gated"), 0);
 }
 
 } // namespace
