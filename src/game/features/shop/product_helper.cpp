@@ -1,5 +1,6 @@
 #include "game/features/shop/product_helper.h"
 
+#include "core/events/registration.h"
 #include "core/futures/validation.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/map.h"
@@ -18,6 +19,7 @@
 #include "game/info/advertisement_info.h"
 
 #include <cmath>
+#include <map>
 
 namespace Kelvo::Marchfall {
 namespace {
@@ -104,7 +106,9 @@ bool AdvertisementHelper::alreadyWatched(const std::string& advertisementId) {
     return ownedCurrency(getSkipCosts(advertisementId).front()->templateId()) > 0;
 }
 
-ShopMonitor::ShopMonitor() {
+struct ShopMonitor::AllowanceWatches : std::map<std::string, Registration> {};
+
+ShopMonitor::ShopMonitor() : allowanceWatches(std::make_unique<AllowanceWatches>()) {
     const auto products = ShopController::instance().products();
     for (const ProductPtr& product : products->valueList())
         setRequiredProductNotice(*product);
@@ -118,6 +122,8 @@ ShopMonitor::ShopMonitor() {
                 setNotice(NotificationPath::getProductNewIndicatorPath(*info), isNew);
         });
 }
+
+ShopMonitor::~ShopMonitor() = default;
 
 void ShopMonitor::setRequiredProductNotice(const Product& product) {
     const auto payment = ProductHelper::getPaymentType(product);
@@ -133,7 +139,7 @@ void ShopMonitor::setRequiredProductNotice(const Product& product) {
     const CurrencyItemPtr one = ICurrencyItem::create(allowance->templateId(), 1);
     const bool isVisible = product.isVisible;
     // The daily reset refills the allowance without touching the product.
-    allowanceWatches[product.productId()] =
+    (*allowanceWatches)[product.productId()] =
         one->monitorEnough([path, isVisible](bool any) { setNotice(path, any && isVisible); });
     setNotice(path, one->hasEnough() && isVisible);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/futures/fwd.h"
 #include "framework/economy/fwd.h"
 #include "framework/economy/quote.h"
@@ -10,6 +9,7 @@
 
 #include <boost/describe/enum.hpp>
 #include <map>
+#include <memory>
 
 namespace ZuEngine {
 class PropertyBlock;
@@ -70,11 +70,14 @@ bool alreadyWatched(const std::string& advertisementId);
 class ShopMonitor final : public NotificationMonitor {
 public:
     ShopMonitor();
+    ~ShopMonitor() override;
 
 private:
     void setRequiredProductNotice(const Product& product);
 
-    std::map<std::string, Registration> allowanceWatches;
+    /// The watches of the allowances by product, held in the source so that this header needs no token.
+    struct AllowanceWatches;
+    std::unique_ptr<AllowanceWatches> allowanceWatches;
 };
 
 } // namespace Kelvo::Marchfall

@@ -1,5 +1,6 @@
 #include "game/screens/dialogs/common_dialogs.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/localization_key.h"
@@ -79,7 +80,7 @@ void InGameLoadingUI::hidePanel() {
     AnimatedPopupPanelElement::hidePanel();
 }
 
-NewPlayerStoryUI::NewPlayerStoryUI() {
+NewPlayerStoryUI::NewPlayerStoryUI() : cancelAction(std::make_unique<Registration>()) {
     add<ButtonElement>("skipButton", [this] { hideAndResolve(false); });
 }
 
@@ -90,7 +91,7 @@ Future<bool> NewPlayerStoryUI::inquire() {
         earlier->reject(futures::abortedError());
     promise = std::make_unique<Promise<bool>>();
     Future<bool> answer = promise->future();
-    cancelAction = cancelWhenDropped(
+    *cancelAction = cancelWhenDropped(
         UnscaledFrameTimeScheduler::Shared().addTask(ANIM_DURATION, [this] { hideAndResolve(true); }));
     showPanel();
     return answer;
@@ -104,7 +105,7 @@ void NewPlayerStoryUI::onPanelShown(const StateParamPtr& stateParam, int prevSta
 
 void NewPlayerStoryUI::hideAndResolve(bool ranToEnd) {
     // The back key comes here too, so that whoever waits for the story always hears an answer.
-    cancelAction = {};
+    *cancelAction = {};
     if (enabled())
         PopupPanelElement::hidePanel();
     if (const auto pending = std::exchange(promise, nullptr))

@@ -1,12 +1,17 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "framework/economy/fwd.h"
 #include "game/info/namespaces.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/interactive.h"
 #include "ui/panels/request_popup.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::UI {
 
@@ -118,7 +123,7 @@ private:
 
     /// Held by pointer, with the destructor out of line, so that this header needs only the futures' names.
     std::unique_ptr<Promise<bool>> promise;
-    Registration cancelAction;
+    std::unique_ptr<Registration> cancelAction; // by pointer, so that this header needs only the token's name
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,5 +1,6 @@
 #include "game/screens/relics/relic_popups.h"
 
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
@@ -72,11 +73,12 @@ void RelicSummonLevelUpUI::inquire(int rarity) {
 
 // --- results of level up all ---
 
-RelicUpgradeResultUI::ResultElement::ResultElement(const RelicLevelUpResult& result) {
+RelicUpgradeResultUI::ResultElement::ResultElement(const RelicLevelUpResult& result)
+    : languageReg(std::make_unique<Registration>()) {
     const RelicInfo* info = RelicInfo::manager().tryGetValue(result.relicId);
     if (info) {
         relicIcon.setIcon(*info);
-        languageReg =
+        *languageReg =
             localizeWith([this, info] { setProperty(nameLabel, info->texts->displayName.toStringOrEmpty()); });
     } else {
         setProperty(nameLabel, result.relicId);
@@ -86,6 +88,8 @@ RelicUpgradeResultUI::ResultElement::ResultElement(const RelicLevelUpResult& res
     setProperty(successCountLabel, std::to_string(result.successCount));
     setProperty(totalLabel, std::to_string(result.total));
 }
+
+RelicUpgradeResultUI::ResultElement::~ResultElement() = default;
 
 RelicUpgradeResultUI::RelicUpgradeResultUI() : resultSeq(MutableSeq<RelicLevelUpResult>::create()) {
     list.setSequence(

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/observable/fwd.h"
 #include "game/features/relics/relic_controller.h"
 #include "ui/core/sequence.h"
@@ -8,6 +7,12 @@
 #include "ui/elements/interactive.h"
 #include "ui/elements/state.h"
 #include "ui/panels/request_popup.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::UI {
 
@@ -96,10 +101,11 @@ public:
         static constexpr std::string_view totalLabel = "total";
 
         explicit ResultElement(const RelicLevelUpResult& result);
+        ~ResultElement() override;
 
     private:
         RelicIconElement& relicIcon = add<RelicIconElement>("");
-        Registration languageReg;
+        std::unique_ptr<Registration> languageReg; // by pointer, so that this header needs only the token's name
     };
 
     RelicUpgradeResultUI();

@@ -1,5 +1,6 @@
 #include "game/screens/relics/relic_ui.h"
 
+#include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/log.h"
@@ -135,20 +136,32 @@ private:
 // --- list item ---
 
 RelicUI::RelicItemElement::RelicItemElement(const RelicRecord& record, Action recycle, PressCallback down, Action up)
-    : notification(add<NotificationElement>("notification")), recycleCallback(std::move(recycle)),
-      buttonDownCallback(std::move(down)), buttonUpCallback(std::move(up)) {
+    : notification(add<NotificationElement>("notification")), registrationGroup(std::make_unique<RegistrationGroup>()),
+      recordReg(std::make_unique<Registration>()), languageReg(std::make_unique<Registration>()),
+      recycleCallback(std::move(recycle)), buttonDownCallback(std::move(down)), buttonUpCallback(std::move(up)) {
     setRecord(record);
 }
 
 RelicUI::RelicItemElement::RelicItemElement(const RelicInfo& info)
-    : notification(add<NotificationElement>("notification")) {
+    : notification(add<NotificationElement>("notification")), registrationGroup(std::make_unique<RegistrationGroup>()),
+      recordReg(std::make_unique<Registration>()), languageReg(std::make_unique<Registration>()) {
     relicId_ = info.relicId;
     rarity_ = info.rarity;
     setNotOwned();
 }
 
+RelicUI::RelicItemElement::~RelicItemElement() = default;
+
+bool RelicUI::isLevelUpHeld() const {
+    return static_cast<bool>(*levelUpLongPressCancelAction);
+}
+
+void RelicUI::cancelLevelUpHold() {
+    *levelUpLongPressCancelAction = {};
+}
+
 void RelicUI::RelicItemElement::setNotOwned() {
-    registrationGroup.unregister();
+    registrationGroup->unregister();
     affordWatch.stop();
     level_ = 0;
     isMaxLevel_ = false;
@@ -166,9 +179,9 @@ void RelicUI::RelicItemElement::setNotOwned() {
 }
 
 void RelicUI::RelicItemElement::followRecord() {
-    if (recordReg) // it follows the relic's id, whatever the record
+    if (*recordReg) // it follows the relic's id, whatever the record
         return;
-    recordReg = relics().relicRecordMap()->monitorNewValue(relicId_, [this](const RelicPtr& relic) {
+    *recordReg = relics().relicRecordMap()->monitorNewValue(relicId_, [this](const RelicPtr& relic) {
         if (relic)
             recordChanged.notice();
     });
@@ -201,7 +214,7 @@ void RelicUI::RelicItemElement::bindUpgrade(bool affordable) {
 }
 
 void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
-    registrationGroup.unregister();
+    registrationGroup->unregister();
     relicId_ = record.relicId;
     rarity_ = record.rarity();
     level_ = record.levelRecord.level();
@@ -224,9 +237,9 @@ void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
         showUpgrade();
         affordWatch.watch(record.getLevelUpCosts(), [showUpgrade](bool) { showUpgrade(); });
     }
-    showShards();  // at the last level, whether they melt
-    if (recordReg) // one that follows its record itself follows the shards too
-        registrationGroup +=
+    showShards();   // at the last level, whether they melt
+    if (*recordReg) // one that follows its record itself follows the shards too
+        *registrationGroup +=
             InventoryController::instance().getStackableMap(ItemTypes::RelicShard)->monitor(relicId_, [this] {
                 shardsChanged.notice();
             });
@@ -242,10 +255,10 @@ void RelicUI::RelicItemElement::setInfo(const RelicInfo& info, int level) {
     // rather than the text with its blanks unfilled.
     const std::vector<int> levels = info.statInfos.keys();
     const int described = info.statInfos.find(level) || levels.empty() ? level : levels.front();
-    if (languageReg && described == describedLevel)
+    if (*languageReg && described == describedLevel)
         return; // the same words, which follow the language already
     describedLevel = described;
-    languageReg = localizeWith([this, &info, described] {
+    *languageReg = localizeWith([this, &info, described] {
         setProperty(displayNameLabel, info.texts->displayName.toStringOrEmpty());
         setProperty(descriptionLabel, RelicHelper::getDescription(info, described));
     });
@@ -291,7 +304,11 @@ void RelicUI::RelicListCache::unregister() {
 
 // --- the screen ---
 
-RelicUI::RelicUI() {
+RelicUI::RelicUI()
+    : registrationGroup(std::make_unique<RegistrationGroup>()),
+      summonLvExpRegistration(std::make_unique<Registration>()),
+      summonCostRegistrationGroup(std::make_unique<RegistrationGroup>()), stateReg(std::make_unique<Registration>()),
+      levelUpLongPressCancelAction(std::make_unique<Registration>()) {
     emptyLabel.setEnabled(false);
     ownedOnlyToggle.setCurrentValue(false);
 
@@ -316,7 +333,7 @@ RelicUI::RelicUI() {
         [this] { return rarityFilterValue; });
 
     // The relics and shards exist once the player has logged in, and are replaced by a restart.
-    stateReg = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID to) {
+    *stateReg = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID to) {
         if (to == GameStateID::Landing)
             buildLists();
         else if (to == GameStateID::RestartGame)
@@ -398,8 +415,8 @@ void RelicUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
 }
 
 void RelicUI::setContent() {
-    registrationGroup.unregister();
-    registrationGroup += relics().currentRarity().explicitHandle([this](int) { setRelicSummonLevel(); });
+    registrationGroup->unregister();
+    *registrationGroup += relics().currentRarity().explicitHandle([this](int) { setRelicSummonLevel(); });
     setRelicSummonLevel();
     refreshRelicList();
     for (auto [flag, button] :
@@ -409,23 +426,23 @@ void RelicUI::setContent() {
             continue;
         }
         button->setInteractable(flag->contentOr(false));
-        registrationGroup +=
+        *registrationGroup +=
             flag->registerNewValue([target = button](int, bool value, bool) { target->setInteractable(value); });
     }
 }
 
 void RelicUI::hidePanel() {
     UIPanelElement::hidePanel();
-    registrationGroup.unregister();
-    summonCostRegistrationGroup.unregister();
-    summonLvExpRegistration = {};
+    registrationGroup->unregister();
+    summonCostRegistrationGroup->unregister();
+    *summonLvExpRegistration = {};
     cancelLevelUpHold();
 }
 
 // --- summon ---
 
 void RelicUI::setRelicSummonLevel() {
-    summonLvExpRegistration = {};
+    *summonLvExpRegistration = {};
     const int rarity = relics().currentRarity().getValue();
     const RelicController::SummonProgress progress = relics().getSummonProgress(rarity);
     const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(rarity);
@@ -445,7 +462,7 @@ void RelicUI::setRelicSummonLevel() {
     summonLevelState.setCurrentState(rarity);
     setProperty(summonLevelLabel, std::to_string(row->summonLevel));
     levelBarState.setCurrentState(UpgradeState::inProgress);
-    summonLvExpRegistration = total->registerNewValue([this, progress](int, int value, int) {
+    *summonLvExpRegistration = total->registerNewValue([this, progress](int, int value, int) {
         levelBar.setCurrent(value, true);
         if (!progress.isFinished(value))
             levelBarState.setCurrentState(UpgradeState::inProgress);
@@ -455,7 +472,7 @@ void RelicUI::setRelicSummonLevel() {
 }
 
 void RelicUI::setMaxSummonLevel() {
-    summonLvExpRegistration = {};
+    *summonLvExpRegistration = {};
     levelBar.updateMinMax(0, 1);
     levelBar.setCurrent(1);
     levelBarState.setCurrentState(UpgradeState::max);
@@ -480,7 +497,7 @@ void RelicUI::setRelicSummonCurrencyIcon(const std::string& currencyId) {
 }
 
 void RelicUI::setSummonButtons(int rarity) {
-    summonCostRegistrationGroup.unregister();
+    summonCostRegistrationGroup->unregister();
     const RelicRarityInfo* row = RelicRarityInfo::manager().tryGetValue(rarity);
     if (!row)
         return LogUtil::logError(fmt::format("RelicRarityInfo not found: {0}", rarity));
@@ -502,7 +519,7 @@ void RelicUI::setSummonButtons(int rarity) {
     showSummon();
     summonRelicButton.setProperty(costLabel, plain(main));
     summonRelicButton.setLeftClick([this] { onSummonRelicClick(1); });
-    summonCostRegistrationGroup += GameItemExtension::monitorEnough(costs, [showSummon](bool) { showSummon(); });
+    *summonCostRegistrationGroup += GameItemExtension::monitorEnough(costs, [showSummon](bool) { showSummon(); });
 
     const auto showMultiple = [this] {
         const int count =
@@ -518,14 +535,14 @@ void RelicUI::setSummonButtons(int rarity) {
     };
 
     for (const StackableItemPtr& cost : costs)
-        summonCostRegistrationGroup += InventoryController::instance()
-                                           .getStackableMap(cost->itemType())
-                                           ->monitor(cost->templateId(), showMultiple);
+        *summonCostRegistrationGroup += InventoryController::instance()
+                                            .getStackableMap(cost->itemType())
+                                            ->monitor(cost->templateId(), showMultiple);
     showMultiple();
 }
 
 void RelicUI::setMaxLevelSummonButton(const RelicRarityInfo& relicRarityInfo) {
-    summonCostRegistrationGroup.unregister();
+    summonCostRegistrationGroup->unregister();
     const StackableList costs = summonCostsOf(relicRarityInfo);
     const StackableItemPtr main = costs.empty() ? nullptr : costs.front();
     const Action refuse = [] {
@@ -593,7 +610,7 @@ void RelicUI::onLevelUpRelicButtonDown(const std::string& relicId, const std::we
     cancelLevelUpHold();
     if (!onLevelUpRelicClick(relicId, item))
         return;
-    levelUpLongPressCancelAction = cancelWhenDropped(UnscaledFrameTimeScheduler::Shared().addRepeatingTask(
+    *levelUpLongPressCancelAction = cancelWhenDropped(UnscaledFrameTimeScheduler::Shared().addRepeatingTask(
         levelUpHoldDelay, levelUpHoldInterval, [this, relicId, item] {
             if (!onLevelUpRelicClick(relicId, item))
                 cancelLevelUpHold();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "core/lifetime.h"
 #include "core/observable/change_scope.h"
 #include "core/observable/fwd.h"
@@ -17,7 +16,13 @@
 #include "ui/elements/state.h"
 #include "ui/panels/panel.h"
 
+#include <memory>
 #include <optional>
+
+namespace ZuEngine {
+class Registration;
+class RegistrationGroup;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::Info {
 struct RelicInfo;
@@ -67,6 +72,7 @@ public:
         /// Not owned; it turns into an owned one, without callbacks, once the player gets the relic. It follows its
         /// record and shards itself.
         explicit RelicItemElement(const RelicInfo& info);
+        ~RelicItemElement() override;
 
         void setRecord(const RelicRecord& record);
         void setNotOwned();
@@ -100,10 +106,11 @@ public:
         // them once, when it ends. Declared before the registrations that notice them.
         GatheredAnswer recordChanged{[this] { showPresentRecord(); }};
         GatheredAnswer shardsChanged{[this] { showShards(); }};
-        RegistrationGroup registrationGroup;
+        // The tokens by pointer, so that this header needs only their names.
+        std::unique_ptr<RegistrationGroup> registrationGroup;
         EnoughWatch affordWatch; // kept over a refresh, as the next level mostly costs the same stacks
-        Registration recordReg;
-        Registration languageReg;
+        std::unique_ptr<Registration> recordReg;
+        std::unique_ptr<Registration> languageReg;
         int describedLevel = -1; // the level whose effects the description tells, while `languageReg` keeps it
         Action levelUpCallback;
         Action recycleCallback;
@@ -167,7 +174,7 @@ public:
     void onRecycleRelicClick(const std::string& relicId);
     void onRecycleAllRelicClick();
 
-    bool isLevelUpHeld() const { return static_cast<bool>(levelUpLongPressCancelAction); }
+    bool isLevelUpHeld() const;
     /// What the list shows, in its order.
     std::vector<ItemPtr> shownItems() const { return list.items(); }
 
@@ -179,7 +186,7 @@ private:
     /// A row for each entry, whose item is made once a relic and refreshed as the entry changes.
     MapPtr<std::string, Row> ownedRows(const MapPtr<std::string, OwnedEntry>& entries);
     MapPtr<std::string, Row> notOwnedItems(std::optional<int> rarity) const;
-    void cancelLevelUpHold() { levelUpLongPressCancelAction = {}; }
+    void cancelLevelUpHold();
 
     SimpleBar& levelBar = add<SimpleBar>("levelBar");
     StateControl<UpgradeState>& levelBarState = levelBar.add<StateControl<UpgradeState>>("");
@@ -197,9 +204,10 @@ private:
     SortingFilterElement& sortingFilter = add<SortingFilterElement>("sortingFilter", SortingState::descending);
     ToggleElement& ownedOnlyToggle = add<ToggleElement>("ownedOnlyToggle");
 
-    RegistrationGroup registrationGroup;
-    Registration summonLvExpRegistration;
-    RegistrationGroup summonCostRegistrationGroup;
+    // The tokens by pointer, so that this header needs only their names.
+    std::unique_ptr<RegistrationGroup> registrationGroup;
+    std::unique_ptr<Registration> summonLvExpRegistration;
+    std::unique_ptr<RegistrationGroup> summonCostRegistrationGroup;
 
     MapPtr<std::string, OwnedEntry> owenRelic_ShardMap;
     SingleSeqPtr<bool> isAnyLevelAvailable;
@@ -207,8 +215,8 @@ private:
     std::optional<int> rarityFilterValue;
     RelicListCache cache;
     RelicListCache noFilterCache;
-    Registration stateReg;
-    Registration levelUpLongPressCancelAction;
+    std::unique_ptr<Registration> stateReg;
+    std::unique_ptr<Registration> levelUpLongPressCancelAction;
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -1,5 +1,6 @@
 #include "game/screens/widgets/item_elements.h"
 
+#include "core/events/registration.h"
 #include "core/observable/collections.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
@@ -12,6 +13,14 @@
 
 namespace Kelvo::Marchfall::UI {
 
+GameItemElement::GameItemElement() : SelectableCell("0"), languageReg(std::make_unique<Registration>()) {}
+
+GameItemElement::GameItemElement(const IDisplayableItem& item) : languageReg(std::make_unique<Registration>()) {
+    GameItemElement::setItem(item);
+}
+
+GameItemElement::~GameItemElement() = default;
+
 void GameItemElement::setItem(const IDisplayableItem& item) {
     setCurrentState(item.rarity());
     icon.setSpriteName(item.displayIconName());
@@ -21,7 +30,7 @@ void GameItemElement::setItem(const IDisplayableItem& item) {
 }
 
 void GameItemElement::setLocalization(const IDisplayableItem& item) {
-    languageReg = localizeWith([this, name = item.displayName(), description = item.description()] {
+    *languageReg = localizeWith([this, name = item.displayName(), description = item.description()] {
         setProperty(displayNameLabel, name.toStringOrEmpty());
         setProperty(descriptionLabel, description.toStringOrEmpty());
     });
@@ -39,10 +48,23 @@ void CurrencyOrGameItemElement::setCurrencyItem(const ICurrencyItem& item) {
     icon.setSpriteName(item.iconName());
 }
 
+ConsumableItemElement::ConsumableItemElement() : ConsumableItemElement(Cooldown::shown) {}
+
+ConsumableItemElement::ConsumableItemElement(const ConsumableItem& item, Cooldown cooldown)
+    : ConsumableItemElement(cooldown) {
+    setItem(item);
+}
+
+ConsumableItemElement::ConsumableItemElement(Cooldown cooldown)
+    : cooldownReg(std::make_unique<Registration>()), offlineTimeReg(std::make_unique<Registration>()),
+      cooldownShown(cooldown == Cooldown::shown) {}
+
+ConsumableItemElement::~ConsumableItemElement() = default;
+
 void ConsumableItemElement::setItem(const IDisplayableItem& item) {
     GameItemElement::setItem(item);
-    cooldownReg = {};
-    offlineTimeReg = {};
+    *cooldownReg = {};
+    *offlineTimeReg = {};
     timer.setEnabled(false);
     offlineTime.setEnabled(false);
     setInteractable(true);
@@ -57,11 +79,11 @@ void ConsumableItemElement::setItem(const ConsumableItem& item) {
             showCooldown(ConsumableController::instance().consumableRecordMap()->tryGetValue(group));
         };
         show();
-        cooldownReg = ConsumableController::instance().consumableRecordMap()->monitor(info.disallowCooldown, show);
+        *cooldownReg = ConsumableController::instance().consumableRecordMap()->monitor(info.disallowCooldown, show);
     }
     if (const auto minutes = tryParseDouble(info.extraData.getString("offlineMinutes", ""))) {
         offlineTime.setEnabled(true);
-        offlineTimeReg = localizeWith([this, span = TimeSpan::fromMinutes(*minutes)] {
+        *offlineTimeReg = localizeWith([this, span = TimeSpan::fromMinutes(*minutes)] {
             offlineTime.setText(TimerFormatter::format(span, TimerFormat::Largest1HourMinSec));
         });
     }

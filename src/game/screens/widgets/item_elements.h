@@ -1,9 +1,14 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "framework/economy/fwd.h"
 #include "game/screens/widgets/cell.h"
 #include "ui/elements/state.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall {
 class ConsumableItem;
@@ -15,8 +20,9 @@ namespace Kelvo::Marchfall::UI {
 /// Any item as a tile: its icon, amounts, name and description. Its state is the rarity.
 class GameItemElement : public SelectableCell<StateButtonElement<int>> {
 public:
-    GameItemElement() : SelectableCell("0") {}
-    explicit GameItemElement(const IDisplayableItem& item) { GameItemElement::setItem(item); }
+    GameItemElement();
+    ~GameItemElement() override;
+    explicit GameItemElement(const IDisplayableItem& item);
 
     virtual void setItem(const IDisplayableItem& item);
     void setLocalization(const IDisplayableItem& item);
@@ -24,7 +30,7 @@ public:
     SpriteElement& icon = add<SpriteElement>("");
 
 private:
-    Registration languageReg;
+    std::unique_ptr<Registration> languageReg; // by pointer, so that this header needs only the token's name
 };
 
 /// Shows a currency by its small icon.
@@ -42,14 +48,12 @@ class ConsumableItemElement : public GameItemElement {
 public:
     enum class Cooldown : std::uint8_t { shown, hidden };
 
-    ConsumableItemElement() = default;
+    ConsumableItemElement();
     /// A tile that only shows the item, as a reward or a price, hides the drink cooldown: it shows only where the item
     /// is used.
-    explicit ConsumableItemElement(const ConsumableItem& item, Cooldown cooldown = Cooldown::shown)
-        : cooldownShown(cooldown == Cooldown::shown) {
-        setItem(item);
-    }
-    explicit ConsumableItemElement(Cooldown cooldown) : cooldownShown(cooldown == Cooldown::shown) {}
+    explicit ConsumableItemElement(const ConsumableItem& item, Cooldown cooldown = Cooldown::shown);
+    explicit ConsumableItemElement(Cooldown cooldown);
+    ~ConsumableItemElement() override;
 
     void setItem(const ConsumableItem& item);
     /// Shows neither.
@@ -60,8 +64,9 @@ private:
 
     CountdownTimer& timer = add<CountdownTimer>("timer");
     TextElement& offlineTime = add<TextElement>("offlineTime");
-    Registration cooldownReg;
-    Registration offlineTimeReg;
+    // Both by pointer, so that this header needs only the token's name.
+    std::unique_ptr<Registration> cooldownReg;
+    std::unique_ptr<Registration> offlineTimeReg;
     bool cooldownShown = true;
 };
 

@@ -1,6 +1,7 @@
 #include "game/screens/widgets/item_popups.h"
 
 #include "core/containers/lists.h"
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/observable/map.h"
@@ -72,6 +73,10 @@ void RewardNoticeUI::_hidePanel() {
     setCanvasState(CANVAS_STATE_NORMAL);
 }
 
+TooltipUI::TooltipUI() : relicDescriptionReg(std::make_unique<Registration>()) {}
+
+TooltipUI::~TooltipUI() = default;
+
 void TooltipUI::inquire(const DisplayableItemPtr& item) {
     if (item)
         inquire(*item);
@@ -99,7 +104,7 @@ void TooltipUI::inquire(const IDisplayableItem& item) {
     }
 
     const auto* relicShard = dynamic_cast<const RelicShardItem*>(&item);
-    relicDescriptionReg = {};
+    *relicDescriptionReg = {};
     if (relicShard) {
         // Written after the item's own texts, here and on each change of language, so that it stays in their place.
         const RelicPtr owned = RelicController::instance().relicRecordMap()->valueOr(relicShard->templateId());
@@ -109,7 +114,7 @@ void TooltipUI::inquire(const IDisplayableItem& item) {
         const int ownedLevel = owned ? owned->levelRecord.level() : 0;
         const std::vector<int> levels = relic.statInfos.keys();
         const int level = relic.statInfos.find(ownedLevel) || levels.empty() ? ownedLevel : levels.front();
-        relicDescriptionReg = localizeWith([this, &relic, level] {
+        *relicDescriptionReg = localizeWith([this, &relic, level] {
             element.setProperty(descriptionLabel, RelicHelper::getDescription(relic, level));
         });
     }

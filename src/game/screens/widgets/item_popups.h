@@ -5,6 +5,12 @@
 #include "game/screens/widgets/view_elements.h"
 #include "ui/panels/animated_popup.h"
 
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
+
 namespace Kelvo::Marchfall::UI {
 
 /// Shows what the player has just obtained. Rewards that arrive while it is open join those on show.
@@ -50,7 +56,8 @@ public:
     static bool hasInstance();
     TooltipUI(const TooltipUI&) = delete;
     TooltipUI& operator=(const TooltipUI&) = delete;
-    TooltipUI() = default;
+    TooltipUI();
+    ~TooltipUI() override;
 
     using ButtonState = ConsumableRewardContent::State;
     static constexpr std::string_view DefaultItemIconState = "default";
@@ -67,7 +74,7 @@ private:
     StateButtonElement<ButtonState>& detailButton = add<StateButtonElement<ButtonState>>("detailButton");
     StateControl<std::string>& stateControl = add<StateControl<std::string>>("stateControl");
     /// A relic shard tells what its relic does at the level the player has it, in place of the item's own words.
-    Registration relicDescriptionReg;
+    std::unique_ptr<Registration> relicDescriptionReg; // by pointer, so that this header needs only the token's name
 };
 
 /// Lists the drop rates of a pool, or the rewards that can be chosen.

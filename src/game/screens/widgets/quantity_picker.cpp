@@ -1,6 +1,7 @@
 #include "game/screens/widgets/quantity_picker.h"
 
 #include "core/callbacks.h"
+#include "core/events/registration.h"
 #include "runtime/scheduler/schedulers.h"
 
 #include <limits>
@@ -19,16 +20,18 @@ constexpr double holdInterval = 0.1f;
 AddMinusMinMaxButtonSelectionElement::AddMinusMinMaxButtonSelectionElement()
     : minButton(add<ButtonElement>("minButton", [this] { runToLimit(down); })),
       maxButton(add<ButtonElement>("maxButton", [this] { runToLimit(up); })), addButton(addStepButton("addButton", up)),
-      minusButton(addStepButton("minusButton", down)) {}
+      minusButton(addStepButton("minusButton", down)), repeatTask(std::make_unique<Registration>()) {}
+
+AddMinusMinMaxButtonSelectionElement::~AddMinusMinMaxButtonSelectionElement() = default;
 
 ButtonUpDownElement& AddMinusMinMaxButtonSelectionElement::addStepButton(std::string_view path, int direction) {
     const auto takeStep = [this, direction] { step(direction); };
     auto& button = add<ButtonUpDownElement>(path, takeStep);
     button.setLeftMouseDown([this, takeStep] {
-        repeatTask =
+        *repeatTask =
             cancelWhenDropped(UnscaledFrameTimeScheduler::Shared().addRepeatingTask(holdDelay, holdInterval, takeStep));
     });
-    button.setLeftMouseUp([this] { repeatTask = {}; });
+    button.setLeftMouseUp([this] { *repeatTask = {}; });
     return button;
 }
 
@@ -61,7 +64,7 @@ bool AddMinusMinMaxButtonSelectionElement::canStep(int direction) const {
 
 void AddMinusMinMaxButtonSelectionElement::step(int direction) {
     if (!canStep(direction)) {
-        repeatTask = {};
+        *repeatTask = {};
         return;
     }
     amount_ += direction;

@@ -1,8 +1,13 @@
 #pragma once
 
-#include "core/events/registration.h"
 #include "game/info/namespaces.h"
 #include "ui/elements/interactive.h"
+
+#include <memory>
+
+namespace ZuEngine {
+class Registration;
+} // namespace ZuEngine
 
 namespace Kelvo::Marchfall::UI {
 
@@ -13,6 +18,7 @@ public:
     using CanStep = std::function<bool(int from, int to)>;
 
     AddMinusMinMaxButtonSelectionElement();
+    ~AddMinusMinMaxButtonSelectionElement() override;
 
     /// Reports the starting amount too.
     void setup(CanStep canIncrement, CanStep canDecrement, std::function<void(int)> onUpdated, int startingAmount);
@@ -36,7 +42,7 @@ private:
     CanStep canDecrementFromToFn;
     std::function<void(int)> onAmountUpdated;
     int amount_ = 0;
-    Registration repeatTask;
+    std::unique_ptr<Registration> repeatTask; // by pointer, so that this header needs only the token's name
 };
 
 } // namespace Kelvo::Marchfall::UI
