@@ -59,14 +59,20 @@ double millisecondsSince(Clock::time_point start) {
 using RendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
 using TexturePtr = std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)>;
 
-/// Makes a texture of the renderer's. Drawing through the driver's fixed pipeline (`createWindowDevice`), the renderer
-/// turns the driver's texturing off as it makes one, yet takes it to be on still if the picture drawn last had a
-/// texture: the next picture drawn from any texture would show its vertices' colour alone. Binding the new texture
-/// through the renderer and letting go of it again has the renderer turn texturing on for the next such picture.
-SDL_Texture* createTexture(SDL_Renderer* renderer, Uint32 format, int access, int width, int height) {
-    SDL_Texture* const texture = SDL_CreateTexture(renderer, format, access, width, height);
+/// Has the renderer take up texturing afresh after making `texture`. Drawing through the driver's fixed pipeline
+/// (`createWindowDevice`), the renderer turns the driver's texturing off as it makes one, yet takes it to be on still
+/// if the picture drawn last had a texture: the next picture drawn from any texture would show its vertices' colour
+/// alone. Binding the new texture through the renderer and letting go of it again has the renderer turn texturing on
+/// for the next such picture.
+void resumeTexturing(SDL_Texture* texture) {
     if (texture && SDL_GL_BindTexture(texture, nullptr, nullptr) == 0)
         SDL_GL_UnbindTexture(texture);
+}
+
+/// Makes a texture of the renderer's, and has the renderer take up texturing afresh.
+SDL_Texture* createTexture(SDL_Renderer* renderer, Uint32 format, int access, int width, int height) {
+    SDL_Texture* const texture = SDL_CreateTexture(renderer, format, access, width, height);
+    resumeTexturing(texture);
     return texture;
 }
 
@@ -1631,7 +1637,8 @@ private:
         const Clock::time_point start = Clock::now();
         TexturePtr copy(nullptr, SDL_DestroyTexture);
         const auto making = [&] {
-            copy.reset(createTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, shape.kind, shape.width, shape.height));
+            copy.reset(
+                SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, shape.kind, shape.width, shape.height));
         };
         const auto memory = memoryAheadFor(preparing, shape.bytes());
         const bool isInMemoryAhead = memory != preparing.end();
@@ -1651,6 +1658,8 @@ private:
         } else {
             making();
         }
+        // After the memory is handed over, so that the block that the heap serves there goes to the copy alone.
+        resumeTexturing(copy.get());
         const double milliseconds = millisecondsSince(start);
         ++work.texturesMade;
         work.makingMilliseconds += milliseconds;
