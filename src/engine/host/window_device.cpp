@@ -59,6 +59,23 @@ double millisecondsSince(Clock::time_point start) {
 using RendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
 using TexturePtr = std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)>;
 
+/// Has the renderer take up texturing afresh after making `texture`. Drawing through the driver's fixed pipeline
+/// (`createWindowDevice`), the renderer turns the driver's texturing off as it makes one, yet takes it to be on still
+/// if the picture drawn last had a texture: the next picture drawn from any texture would show its vertices' colour
+/// alone. Binding the new texture through the renderer and letting go of it again has the renderer turn texturing on
+/// for the next such picture.
+void resumeTexturing(SDL_Texture* texture) {
+    if (texture && SDL_GL_BindTexture(texture, nullptr, nullptr) == 0)
+        SDL_GL_UnbindTexture(texture);
+}
+
+/// Makes a texture of the renderer's, and has the renderer take up texturing afresh.
+SDL_Texture* createTexture(SDL_Renderer* renderer, Uint32 format, int access, int width, int height) {
+    SDL_Texture* const texture = SDL_CreateTexture(renderer, format, access, width, height);
+    resumeTexturing(texture);
+    return texture;
+}
+
 SDL_BlendMode premultipliedBlending() {
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -1004,7 +1021,7 @@ public:
     /// A texture for a still start: of the window's size, taking the nearest texel and drawn unblended.
     TexturePtr createStill(int width, int height) {
         TexturePtr texture(
-            SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height),
+            createTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height),
             SDL_DestroyTexture);
         if (texture && (SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest) != 0 ||
                         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE) != 0))
@@ -1451,8 +1468,8 @@ private:
 
         void read(SDL_Texture* copy, PixelRect area, Bitmap& pixels) {
             if (!band) {
-                band.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bandWidth,
-                                             bandHeight));
+                band.reset(
+                    createTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, bandWidth, bandHeight));
                 if (!band)
                     throwError<InvalidOperationException>(std::string("Cannot read a texture back: ") + SDL_GetError());
             }
@@ -1641,6 +1658,8 @@ private:
         } else {
             making();
         }
+        // After the memory is handed over, so that the block that the heap serves there goes to the copy alone.
+        resumeTexturing(copy.get());
         const double milliseconds = millisecondsSince(start);
         ++work.texturesMade;
         work.makingMilliseconds += milliseconds;
@@ -2018,6 +2037,11 @@ void waitForRefreshWhereTheDriverCan(SDL_Renderer& renderer) {
 
 std::unique_ptr<WindowDevice> createWindowDevice(SDL_Window& window) {
     giveLargeBlocksMemoryOfTheirOwn();
+    // The renderer builds a shader program for every kind of texture it knows at once, planar video formats among
+    // them, which a software driver's compiler holds for good: 8.5 MB resident. The device draws from textures of four
+    // bytes a pixel alone, each texel times its vertex's colour, which the driver's fixed pipeline draws just so. A
+    // setting in the environment goes before this one.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_OPENGL_SHADERS, "0", SDL_HINT_DEFAULT);
     constexpr Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     RendererPtr renderer(SDL_CreateRenderer(&window, -1, flags), SDL_DestroyRenderer);
     if (renderer)

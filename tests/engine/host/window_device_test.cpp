@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -180,6 +181,22 @@ TEST_F(WindowDeviceTest, FramesWaitForTheRefreshOnlyWhereTheDriverItselfDoes) {
         if (setting == "0") {
             EXPECT_FALSE(waits);
         }
+    }
+}
+
+/// A texture made after pictures from another were drawn shows its own pixels, not its vertices' colour: the
+/// renderer, drawing through the driver's fixed pipeline, turns texturing off as it makes one. Of both kinds that the
+/// device makes: one whose pixels can be made again, and one whose pixels only the device holds once it has them.
+TEST_F(WindowDeviceTest, EachNewTextureShowsItsOwnPixelsAfterPicturesFromAnother) {
+    const std::array colours{red, Rgba8{0, 255, 0, 255}, Rgba8{0, 0, 255, 255}, Rgba8{0, 255, 255, 255}};
+    std::vector<std::shared_ptr<Texture>> kept; // so that no copy of a texture that went stands in for the next
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Rgba8 colour = colours[i];
+        kept.push_back(i % 2 == 0 ? Texture::createLazy(8, 8, [colour] { return Bitmap(8, 8, colour); })
+                                  : Texture::create(Bitmap(8, 8, colour)));
+        drawFrom(kept.back());
+        EXPECT_EQ(readWindow().at(10, 10), colour);
     }
 }
 
