@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -162,12 +163,17 @@ private:
             return std::shared_ptr<const void>(new Value(value));
     }
 
+    /// The value's text for the warning: a number, a string, or a value that writes itself out; nothing otherwise.
     template <typename Value>
     static std::string describe(const Value& value) {
         if constexpr (sizeof...(Args) == 1 && std::is_arithmetic_v<Value>)
             return std::to_string(value);
         else if constexpr (sizeof...(Args) == 1 && std::is_same_v<Value, std::string>)
             return value;
+        else if constexpr (sizeof...(Args) == 1 && requires {
+                               { value.toString() } -> std::convertible_to<std::string>;
+                           })
+            return value.toString();
         else
             return {};
     }

@@ -5,6 +5,7 @@
 #include "core/events/registration.h"
 #include "core/events/registration_map.h"
 #include "core/events/smart_event.h"
+#include "core/numbers/big_int.h"
 
 #include "core/support/log_capture.h"
 
@@ -51,6 +52,21 @@ TEST_F(SmartEventTest, FiresAndSubscriptionsFromAListenerTakeEffectInOrderAfterw
     EXPECT_THAT(heard, ElementsAre("a1", "a2", "early2"));
     ASSERT_EQ(log.warnings.size(), 3u);
     EXPECT_EQ(log.warnings[1], "WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: 2");
+}
+
+TEST_F(SmartEventTest, TheRecursiveFireWarningGivesTheTextOfAValueThatWritesItselfOut) {
+    SmartEvent<BigInt> amounts;
+    const BigInt large = BigInt::pow10(40);
+    tokens += amounts.subscribeOnce([&](const BigInt&) { amounts.fire(large); });
+    tokens += amounts.subscribe([](const BigInt&) {});
+    amounts.fire(BigInt(1));
+    SmartEvent<std::vector<int>> lists;
+    tokens += lists.subscribeOnce([&](const std::vector<int>&) { lists.fire({2}); });
+    tokens += lists.subscribe([](const std::vector<int>&) {});
+    lists.fire({1});
+    EXPECT_THAT(log.warnings, ElementsAre("WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: " +
+                                              large.toString(),
+                                          "WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: "));
 }
 
 TEST_F(SmartEventTest, AFailureStopsNeitherOtherListenersNorDeferredFiresAndEndsAOnceListener) {
