@@ -47,7 +47,8 @@ Future<LoseUI::Response> LoseUI::inquire(CompleteStatus status, const std::strin
     dungeonGroupState.setCurrentState(group);
     shownGroup = suggestionGroup->at(group);
     suggestionList.setSequence(shownGroup);
-    previousStageButton.setInteractable(group != Group::SideDungeon);
+    // In a side dungeon no button leads a level back: only the countdown falls back there.
+    previousStageButton.setEnabled(group != Group::SideDungeon);
 
     if (status == CompleteStatus::Win) {
         LogUtil::logError("Inquiring Lose UI after completing stage");

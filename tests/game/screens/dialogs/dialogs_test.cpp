@@ -126,8 +126,7 @@ TEST_F(DialogsTest, TheDefeatPopupOffersWhatSuitsTheDefeat) {
         Future<Response> answer = lose.inquire(defeat.status, defeat.group);
         EXPECT_EQ(text(lose, "", "state"), defeat.state);
         EXPECT_EQ(text(lose, "dungeonGroupState", "state"), defeat.group);
-        EXPECT_EQ(lose.add("previousStageButton").getProperty(BinderProperty::interactable).as<bool>(),
-                  defeat.canGoBack);
+        EXPECT_EQ(lose.add("previousStageButton").enabled(), defeat.canGoBack);
         click(lose, "retryButton");
         EXPECT_EQ(answer.value(), defeat.retry);
         runSeconds(1);
