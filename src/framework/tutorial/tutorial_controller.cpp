@@ -4,6 +4,7 @@
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "core/singleton.h"
+#include "core/text/parse.h"
 #include "core/throw_error.h"
 #include "core/time/date_time.h"
 #include "framework/economy/claims.h"
@@ -35,6 +36,15 @@ struct LocalTutorialService final : ITutorialService {
     }
 };
 
+/// A stored step goes by its name, as this game writes it, or by its number.
+std::optional<TutorialStateID> parseStoredStep(std::string_view name) {
+    if (const auto named = tryParseEnum<TutorialStateID>(name))
+        return named;
+    if (const auto number = tryParseInt(name))
+        return static_cast<TutorialStateID>(*number);
+    return std::nullopt;
+}
+
 void destroy(Engine::Handle<ComponentTutorialController>& tutorialCtrl) {
     if (const auto ending = std::exchange(tutorialCtrl, {})) {
         ending->release();
@@ -65,7 +75,7 @@ void TutorialController::load(const UserData& data) {
     using StoredProgress = std::map<std::string, std::map<std::string, Json>>;
     for (const auto& [type, flags] : Protocol::getObject<StoredProgress>(record, progressMember)) {
         for (const auto& [name, time] : flags) {
-            if (const auto state = tryParseEnum<TutorialStateID>(name))
+            if (const auto state = parseStoredStep(name))
                 tutorialProgress[type][*state] = Protocol::fromJson<DateTime>(time);
         }
     }

@@ -363,6 +363,17 @@ TEST_F(GoalsTest, TutorialProgressIsSavedAndWaitersAreAnswered) {
     EXPECT_TRUE(tutorials.getTutorialFinishedFuture("main").isSuccess());
 }
 
+TEST_F(GoalsTest, StoredTutorialStepsAreReadByNameOrByNumberAndAnythingElseIsSkipped) {
+    logIn(R"({"tutorialRecord": {"tutorialProgress": {
+        "main": {"Start": 1893456000000, "5": 1893456000000, "Later": 1893456000000},
+        "side": {"SpawnBoss": 1893456000000}}}})");
+    TutorialController& tutorials = TutorialController::instance();
+    EXPECT_EQ(tutorials.getCurrentTutorialProgress("main"), TutorialStateID::Fight);
+    EXPECT_TRUE(tutorials.isTutorialProgressFlagged("main", TutorialStateID::Start));
+    EXPECT_TRUE(tutorials.isTutorialProgressFlagged("main", TutorialStateID::Fight));
+    EXPECT_EQ(tutorials.getCurrentTutorialProgress("side"), TutorialStateID::SpawnBoss);
+}
+
 struct FakeVideos final : Platform::IAdvertisementBridge {
     Future<bool> loadRewardedAdvertisementFuture() const override { return futures::sTrue(); }
     Future<bool> initialize(const Platform::AdServiceInitParam&) override { return futures::sTrue(); }
