@@ -144,6 +144,10 @@ std::uint64_t SlicedFilledImage::rastersMadeByHits() {
 }
 
 void SlicedFilledImage::populateMesh(Engine::Mesh& mesh) {
+    // A bar all but empty shows nothing, rather than a sliver of its border.
+    constexpr float leastFillShown = 0.001f;
+    if (sprite() && fillAmount() < leastFillShown)
+        return;
     Image::populateMesh(mesh);
     // Built to be drawn, it may be tapped next.
     if (sprite() && raycastTarget && isAlphaTested(alphaHitTestMinimumThreshold))

@@ -76,5 +76,21 @@ TEST_F(AlphaHitTest, APictureIsHitWhereItIsOpaqueFromARasterMadeAheadOfTheTapOrA
     EXPECT_EQ(SlicedFilledImage::rastersMadeByHits() - before, 1);
 }
 
+using SlicedFilledImageTest = Engine::CanvasTest;
+
+TEST_F(SlicedFilledImageTest, ABarAllButEmptyDrawsNothing) {
+    registerUIComponents(registry());
+    auto& bar = *show("{size: [390, 30], SlicedFilledImage: {preserveBorder: true}}").getComponent<SlicedFilledImage>();
+    bar.setSprite(std::make_shared<Engine::Sprite>(
+        Engine::Sprite::Definition{.name = "pill",
+                                   .size = {40, 26},
+                                   .border = {14, 12, 14, 12},
+                                   .shapes = R"(<rect width="40" height="26" rx="12"/>)"}));
+    for (const auto& [fill, isDrawn] : {std::pair{0.0005f, false}, {0.001f, true}, {0.5f, true}}) {
+        bar.setFillAmount(fill);
+        EXPECT_EQ(bar.mesh().isEmpty(), !isDrawn) << fill;
+    }
+}
+
 } // namespace
 } // namespace ZuRuntime::UI

@@ -1,4 +1,5 @@
 #include "engine/ui/scroll_rect.h"
+#include "ui/binders/canvas_audio_manager.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
@@ -54,7 +55,7 @@ TEST_P(KitTest, EveryWidgetAnswersThePointer) {
     screen.add("heading").setProperty("text", "Every widget");
     screen.add<StateButtonElement<std::string>>("first").setCurrentState("selected");
     screen.add<StateButtonElement<std::string>>("second", [&] { heard += "tab "; }).setCurrentState("normal");
-    screen.add<ButtonElement>("buy", [&] { heard += "buy "; });
+    ButtonElement& buy = screen.add<ButtonElement>("buy", [&] { heard += "buy "; });
     screen.add<ButtonElement>("locked", [&] { heard += "locked "; }).setInteractable(false);
     screen.add<SpriteElement>("bar").setFill(0.6f);
     screen.add("toggle").setCallback(BinderProperty::toggle, [&] { heard += "toggle "; });
@@ -70,10 +71,21 @@ TEST_P(KitTest, EveryWidgetAnswersThePointer) {
     bind(screen, everyWidget);
     runSeconds(0.3);
 
+    // A button that is not interactable is silent too, as it does nothing.
+    struct Sounds final : IAudioManager {
+        void loadAudio(const std::string&) override {}
+        void playOneShot(const std::string& eventId) override { played.push_back(eventId); }
+        std::vector<std::string> played;
+    } sounds;
+    CanvasAudioManager::setAudioManager(&sounds);
     heard.clear();
     for (const char* name : {"second", "buy", "locked", "toggle"})
         tap(name);
+    buy.setInteractable(false);
+    tap("buy");
+    CanvasAudioManager::setAudioManager(nullptr);
     EXPECT_EQ(heard, "tab buy toggle ");
+    EXPECT_EQ(sounds.played, (std::vector<std::string>{"ui_tab", "ui_tap", "ui_toggle"}));
     drag(boundsOf("Knob").center(), boundsOf("slider").center());
     EXPECT_NEAR(slid, 0.5f, 0.02f);
     tap(object("few").children().at(2)->rectTransform().worldBounds().center());
