@@ -46,10 +46,8 @@ std::string dailyMaximum(const std::string& currencyId) {
     return {};
 }
 
-void showAdvertisement(const std::string& advertisementId) {
-    showMiniLoadingWhileWaiting(
-        ErrorHandler::handleFailure(AdvertisementController::instance().showAdvertisement(advertisementId).asAny()))
-        .onFailure([] {});
+void showAdvertisement(Future<RewardData> shown) {
+    showMiniLoadingWhileWaiting(ErrorHandler::handleFailure(shown.asAny())).onFailure([] {});
 }
 
 } // namespace
@@ -66,6 +64,7 @@ void DungeonCostElement::setItem(const CurrencyItemPtr& item, const std::string&
                                  const std::string& dungeonId, const std::string& dungeonGroup,
                                  const std::string& stateGroup) {
     key.setSpriteName(item->iconName());
+    dungeonId_ = dungeonId;
     const std::string currencyId = item->templateId();
     const std::string max = dailyMaximum(currencyId);
     const MapPtr<std::string, CurrencyItemPtr>& held = InventoryController::instance().currencyMap();
@@ -86,14 +85,20 @@ void DungeonCostElement::setAmount(const CurrencyItemPtr& held, const std::strin
                                    const std::string& advertisementId) {
     const std::string amount = held ? held->getAmountString() : "0";
     setProperty(amountLabel, isBlank(max) ? amount : amount + "/" + max);
-    if ((held && !held->isZero()) || isBlank(advertisementId)) {
+    // A dungeon's videos are as many a day as it allows, here as on its detail screen.
+    const SideDungeonInfo* dungeon = isBlank(dungeonId_) ? nullptr : SideDungeonInfo::manager().tryGetValue(dungeonId_);
+    const bool videosLeft = !dungeon || AdvertisementController::instance().quoteDungeonVideo(*dungeon).remaining > 0;
+    if ((held && !held->isZero()) || isBlank(advertisementId) || !videosLeft) {
         watchAdButton.unsetAdvertisement();
         watchAdButton.setLeftClick({});
         watchAdButton.setLocked();
         return;
     }
     watchAdButton.setAdvertisement(advertisementId);
-    watchAdButton.setLeftClick([advertisementId] { showAdvertisement(advertisementId); });
+    watchAdButton.setLeftClick([advertisementId, dungeon] {
+        AdvertisementController& videos = AdvertisementController::instance();
+        showAdvertisement(dungeon ? videos.showAdvertisement(*dungeon) : videos.showAdvertisement(advertisementId));
+    });
 }
 
 // ---- A dungeon's card ----

@@ -50,6 +50,7 @@ private:
     AdvertisementButtonElement& watchAdButton = add<AdvertisementButtonElement>("watchAdButton");
     NotificationElement& notification = add<NotificationElement>("notification");
     Registration reg;
+    std::string dungeonId_; ///< blank for a line that offers no dungeon's videos
 };
 
 /// A dungeon's card: its picture, name and description, whether it is open, and its entry keys. A tap opens its detail

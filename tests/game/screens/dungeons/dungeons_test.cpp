@@ -323,6 +323,13 @@ TEST_F(DungeonsTest, AKeyLineShowsTheDaysRefillAndAVideoOnlyWhenEmpty) {
     setKeys(0);
     EXPECT_EQ(line.getProperty("amount").toText(), "0/2");
     EXPECT_NE(line.add("watchAdButton").getProperty("state").toText(), "locked");
+
+    // The dungeon's videos of the day are as few here as on its detail screen: once they are watched, none is offered.
+    setKeys(1);
+    StatisticsController::instance().useFeature("ClaimAdvertisementRewards-" + dungeon().advertisementId, 2);
+    setKeys(0);
+    EXPECT_EQ(line.add("watchAdButton").getProperty("state").toText(), "locked");
+    EXPECT_FALSE(interactable(line, "watchAdButton"));
 }
 
 TEST_F(DungeonsTest, ABattleCountdownStandsStillWhileTheBattleIsPaused) {
