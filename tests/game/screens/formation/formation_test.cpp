@@ -280,6 +280,31 @@ TEST_F(FormationEditTest, TheListKeepsEachCardAcrossPagesAndShowsWhatChangedMean
     editor.cleanCache(1);
 }
 
+TEST_F(FormationEditTest, TheListKeepsTheFilterItShowsOnAnotherPageAndAtTheNextOpening) {
+    give({"currency(hardCurrency,50)"});
+    ASSERT_FALSE(FormationController::instance().upgradeFormationPages("default").hasException());
+    store({{"knight", "", "", "archer"}, 0}, 1);
+    store({{"pikemen"}, 0}, 2);
+    FormationUI& editor = FormationUI::instance();
+    FormationCharacterListElement& list = editor.characterList();
+    list.initialize(editor.getEditCache("default", 1).characters());
+    // The player picks the first class of the dropdown, Tank, as its view would.
+    const auto classes = list.sortingFilter.add("characterClassFilter").getProperty(BinderProperty::list);
+    const PropertyMapPtr tank = classes.as<ItemListPtr>()->at(0).map;
+    for (const RouteKey& key : tank->keys())
+        if (key.toString() == BinderProperty::leftClickCallback)
+            tank->find(key)->as<OnElementCallback>().dispatch(nullptr, {});
+    ASSERT_THAT(list.shownIds(), ElementsAre("knight")) << "the tanks";
+
+    list.initialize(editor.getEditCache("default", 2).characters());
+    EXPECT_THAT(list.shownIds(), ElementsAre("knight")) << "another page, under the same filter";
+    list.setAside();
+    editor.cleanCache(1);
+    list.initialize(editor.getEditCache("default", 1).characters());
+    EXPECT_THAT(list.shownIds(), ElementsAre("knight")) << "the next opening";
+    editor.cleanCache(1);
+}
+
 TEST_F(FormationEditTest, SetAsideTheListFollowsNoChangeAndReadiesItsCardsForTheNextOpening) {
     CharacterInfo druid = CharacterInfo::manager().at("archer");
     druid.characterId = "druid";
