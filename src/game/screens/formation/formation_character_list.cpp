@@ -100,11 +100,12 @@ void FormationCharacterListElement::initialize(const SeqPtr<CharacterItemPtr>& s
             for (const Ptr& card : *cards)
                 kept.emplace(card->characterId(), card);
     }
-    cache = noFilterCache = makeCache(CharacterGalleryController::instance().characterMap(), characterItemsInFormation);
+    noFilterCache = makeCache(CharacterGalleryController::instance().characterMap(), characterItemsInFormation);
     // Cards not taken go. What joins the list from now on gets a card of its own, as the sorted views find where a
     // changed card stood by the card it replaces.
     kept.clear();
-    refreshCharacterList();
+    // The filter that the bar still shows holds on another page and at the next opening, as its sort order does.
+    onRefreshFilter(sortingFilter.currentFilter());
 }
 
 void FormationCharacterListElement::prepareCards() {

@@ -179,6 +179,9 @@ Future<int> FormationUI::startFormationEditing(const CharacterInfo& characterInf
     promise.future().onComplete(lifetime.guard([this, edit] {
         if (edit != editGeneration)
             return; // a newer edit has taken over
+        // The figure under the finger is the dragged character's only while its edit lasts: an empty or locked slot
+        // also lifts the figure, and must carry nothing.
+        editModel.clearModel();
         formationEditPromise.reset();
         setEditMode(EditMode::None);
     }));

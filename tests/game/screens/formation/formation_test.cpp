@@ -1,6 +1,7 @@
 #include "core/futures/validation.h"
 #include "core/support/log_capture.h"
 #include "core/views/views.h"
+#include "engine/host.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "framework/formation/formation_controller.h"
@@ -279,6 +280,31 @@ TEST_F(FormationEditTest, TheListKeepsEachCardAcrossPagesAndShowsWhatChangedMean
     editor.cleanCache(1);
 }
 
+TEST_F(FormationEditTest, TheListKeepsTheFilterItShowsOnAnotherPageAndAtTheNextOpening) {
+    give({"currency(hardCurrency,50)"});
+    ASSERT_FALSE(FormationController::instance().upgradeFormationPages("default").hasException());
+    store({{"knight", "", "", "archer"}, 0}, 1);
+    store({{"pikemen"}, 0}, 2);
+    FormationUI& editor = FormationUI::instance();
+    FormationCharacterListElement& list = editor.characterList();
+    list.initialize(editor.getEditCache("default", 1).characters());
+    // The player picks the first class of the dropdown, Tank, as its view would.
+    const auto classes = list.sortingFilter.add("characterClassFilter").getProperty(BinderProperty::list);
+    const PropertyMapPtr tank = classes.as<ItemListPtr>()->at(0).map;
+    for (const RouteKey& key : tank->keys())
+        if (key.toString() == BinderProperty::leftClickCallback)
+            tank->find(key)->as<OnElementCallback>().dispatch(nullptr, {});
+    ASSERT_THAT(list.shownIds(), ElementsAre("knight")) << "the tanks";
+
+    list.initialize(editor.getEditCache("default", 2).characters());
+    EXPECT_THAT(list.shownIds(), ElementsAre("knight")) << "another page, under the same filter";
+    list.setAside();
+    editor.cleanCache(1);
+    list.initialize(editor.getEditCache("default", 1).characters());
+    EXPECT_THAT(list.shownIds(), ElementsAre("knight")) << "the next opening";
+    editor.cleanCache(1);
+}
+
 TEST_F(FormationEditTest, SetAsideTheListFollowsNoChangeAndReadiesItsCardsForTheNextOpening) {
     CharacterInfo druid = CharacterInfo::manager().at("archer");
     druid.characterId = "druid";
@@ -349,6 +375,45 @@ TEST_F(FormationEditTest, TheEditorsViewIsMadeHiddenWithTheScreensAndItsOpeningS
         }
     });
     FormationUI::instance().hidePanel();
+    runSeconds(0.5);
+}
+
+TEST_F(FormationEditTest, DraggingAnEmptyOrLockedSlotCarriesNoFigure) {
+    CharacterInfo knight = CharacterInfo::manager().at("knight");
+    knight.modelPath = "Models/hero_1002";
+    addRows<CharacterInfo>({knight});
+    store({{"knight"}, 0});
+    useGameViews(registry());
+    UIRoot::instance().attachUI("UI/FormationUI", FormationUI::instance());
+    FormationUI& editor = FormationUI::instance();
+    editor.showPanel(std::make_shared<FormationUI::Param>("default", 1, "", false));
+    runSeconds(0.5);
+    const Engine::SceneObject* grid =
+        UIRoot::instance().findPanel("UI/FormationUI")->sceneObject().findDescendant("Grid");
+    ASSERT_NE(grid, nullptr);
+    const std::vector<Engine::SceneObject*> shown = grid->children();
+    ASSERT_EQ(shown.size(), 9U);
+    const auto figure = [&editor] { return editor.add("editModel").getProperty(BinderProperty::animatedModel); };
+    const auto send = [this](Engine::HostEvent::Kind kind, Engine::Vec2 position) {
+        host().inject({.kind = kind, .position = position});
+        runFrames();
+    };
+    // Slot 0 holds the knight, slot 1 is open and empty, slot 8 is not open yet.
+    for (const int slot : {0, 1, 8}) {
+        const Engine::Vec2 start = shown[slot]->rectTransform().worldBounds().center();
+        send(Engine::HostEvent::Kind::PointerMove, start);
+        send(Engine::HostEvent::Kind::PointerDown, start);
+        for (int step = 1; step <= 4; ++step)
+            send(Engine::HostEvent::Kind::PointerMove, start + Engine::Vec2(0, 30.f * static_cast<float>(step)));
+        if (slot == 0)
+            EXPECT_EQ(figure().toText(), "Models/hero_1002");
+        else
+            EXPECT_TRUE(figure().isNull()) << "slot " << slot << " carries the figure of the drag before";
+        send(Engine::HostEvent::Kind::PointerUp, start);
+    }
+    EXPECT_THAT(slots(editor.getEditCache("default", 1)),
+                ElementsAre("knight", "-", "-", "-", "-", "-", "-", "-", "-"));
+    editor.hidePanel();
     runSeconds(0.5);
 }
 
