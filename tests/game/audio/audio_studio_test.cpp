@@ -101,6 +101,20 @@ TEST_F(AudioStudioTest, WhatCannotPlayIsLoggedAndRefused) {
     log.clear();
 }
 
+TEST_F(AudioStudioTest, AnEventLoadedIntoAnotherChannelMovesThereAndStartsItsLimiterAfresh) {
+    await(studio->loadSound("UI", "hit", 1, false));
+    ASSERT_TRUE(studio->play("UI", "hit"));
+    EXPECT_TRUE(studio->playOneShot("hit"));
+    await(studio->loadSound("SFX", "hit", 1, false));
+    EXPECT_EQ(log.warnings, std::vector<std::string>{"Event hit already loaded in channel UI, moving hit to SFX"});
+    EXPECT_FALSE(channel("UI").isPlaying());
+
+    EXPECT_TRUE(studio->playOneShot("hit"));
+    EXPECT_EQ(channel("SFX").audioSource().oneShotCount(), 1) << "within a tenth of a second of the last, but moved";
+    EXPECT_FALSE(studio->play("UI", "hit"));
+    log.clear();
+}
+
 TEST_F(AudioStudioTest, VolumesAndMutesFollowThePreferences) {
     OptionsController& options = OptionsController::instance();
     EXPECT_EQ(channel("BGM").audioSource().volume(), 0.5f);

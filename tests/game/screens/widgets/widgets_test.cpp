@@ -7,6 +7,11 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/dynamic_shop_info.h"
 #include "game/features/support/features_test.h"
+#include "game/info/character_skill_display_info.h"
+#include "game/info/character_skill_info.h"
+#include "game/info/character_stat_info.h"
+#include "game/info/enemy_skill_info.h"
+#include "game/info/enemy_stat_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/character_elements.h"
@@ -18,6 +23,7 @@
 #include "game/screens/widgets/quantity_picker.h"
 #include "game/screens/widgets/result_popups.h"
 #include "game/screens/widgets/selection_bar.h"
+#include "game/screens/widgets/skill_tooltip.h"
 #include "game/screens/widgets/sorting_filter.h"
 #include "game/screens/widgets/stat_panels.h"
 #include "game/screens/widgets/tabs.h"
@@ -227,6 +233,57 @@ TEST_F(WidgetsTest, AResultPopupAskedForAtTheNextStepGivesWayToALaterOneOrToTheE
     pending.reset();
     runFrames(2);
     EXPECT_EQ(asked, std::vector<int>{2});
+}
+
+TEST_F(WidgetsTest, ASkillTooltipShowsEachOwnersRangeAndCooldownAndReadsItsStatusLevels) {
+    // The one status mapping reads "lv" for a hero's skill; an enemy's takes only a mapping to the level, and falls
+    // back on "statusEffectLevel". The levels show in the errors for the records that the tables lack.
+    installTables(R"yaml(
+CharacterSkillInfo:
+  - {characterId: knight, skillIdx: 1, skillRange: 30, statInfos: [{star: 1, extraData: {coolDown: 2.5, lv: 3}}]}
+  - {characterId: knight, skillIdx: 3, skillRange: 12, statInfos: [{star: 1, extraData: {coolDown: 3}}]}
+  - {characterId: knight, skillIdx: 150, skillRange: 30, statInfos: [{star: 1, extraData: {}}]}
+EnemySkillInfo:
+  - {enemyId: slime, skillIdx: 3, extraData: {coolDown: 4.9, initialCoolDown: 1, lv: 3, statusEffectLevel: 2}}
+CharacterSkillDisplayInfo:
+  - {characterId: knight, skillIndex: 1, displayStatusTypes: [Stun], propertyMappings: ['Map(Stun,lv,duration)']}
+  - {characterId: knight, skillIndex: 3}
+  - {characterId: knight, skillIndex: 150}
+  - {characterId: slime, skillIndex: 3, displayStatusTypes: [Stun], propertyMappings: ['Map(Stun,lv,duration)']}
+)yaml");
+    const auto heroSkill = [](int index) {
+        const CharacterSkillInfo& info = CharacterSkillInfo::manager().at({"knight", index});
+        return HeroSkillRows{&info, info.tryGetStatInfo(1),
+                             &CharacterSkillDisplayInfo::manager().at({"knight", index})};
+    };
+    const auto figures = [](SkillTooltipElement& tooltip) {
+        std::vector<std::string> shown;
+        for (int index = 0; index < tooltip.skillList.count(); ++index) {
+            UIElement& row = *tooltip.skillList.at(index);
+            std::string line;
+            for (const char* figure : {"range", "cooldown", "initialCooldown"})
+                line += at(row, figure).enabled() ? text(at(row, figure), figure) + " " : "- ";
+            shown.push_back(line);
+        }
+        return shown;
+    };
+
+    CharacterStatLevelInfo heroStats;
+    heroStats.attackRange = 7;
+    SkillTooltipElement hero;
+    hero.setContent(heroStats, {heroSkill(1), heroSkill(3), heroSkill(150)});
+    EXPECT_EQ(figures(hero), (std::vector<std::string>{"7 2 - ", "12 3 - ", "- - - "}));
+
+    EnemyStatInfo enemyStats;
+    const EnemySkillInfo& enemySkill = EnemySkillInfo::manager().at({"slime", 3});
+    SkillTooltipElement enemy;
+    enemy.setContent(enemyStats, {{&enemySkill, &CharacterSkillDisplayInfo::manager().at({"slime", 3})}});
+    EXPECT_EQ(figures(enemy), std::vector<std::string>{"- 4 1 "});
+
+    EXPECT_EQ(log.errors, (std::vector<std::string>{"StatusEffectInfo not found, statusType: Stun, level: 3",
+                                                    "StatusEffectInfo not found, statusType: Stun, level: 2"}));
+    log.clear();
+    EXPECT_FALSE(hero.statusEffectList.enabled());
 }
 
 TEST(EqualPartsBar, GivesEachSectionTheSameWidth) {
