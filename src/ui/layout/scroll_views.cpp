@@ -83,13 +83,15 @@ class CanvasScrollCallbackBinder final : public CanvasBinder {
         return std::max(floorToInt(cells.x), 1) * std::max(floorToInt(cells.y), 1);
     }
 
+    /// Asks for more as the view, going towards the end of its content, comes within one visible share of it: going
+    /// right once it is past that mark, going down once it is on it.
     void trackScrollValueChange(Vec2 position) {
-        const Vec2 travelled(position.x, 1 - position.y);
-        const Vec2 before = std::exchange(lastTravelled, travelled);
-        const Vec2 mark = 1.0f - myScrollRect->visibleShare();
-        for (const int axis : {0, 1}) {
-            const bool scrolls = axis == 0 ? myScrollRect->horizontal : myScrollRect->vertical;
-            if (scrolls && before[axis] <= mark[axis] && mark[axis] < travelled[axis])
+        const Vec2 before = std::exchange(lastScrollPos, position);
+        const Vec2 share = myScrollRect->visibleShare();
+        const bool nearsRight = before.x <= 1 - share.x && 1 - share.x < position.x;
+        const bool nearsBottom = position.y <= share.y && share.y < before.y;
+        for (const bool nears : {myScrollRect->horizontal && nearsRight, myScrollRect->vertical && nearsBottom}) {
+            if (nears)
                 dispatch(BinderProperty::scrollExpandCallback, {calculateItemsPerPage()});
         }
     }
@@ -97,7 +99,7 @@ class CanvasScrollCallbackBinder final : public CanvasBinder {
     Handle<ScrollRect> myScrollRect;
     Handle<GridLayout> myGridLayout;
     Rect viewportRect;
-    Vec2 lastTravelled{}; // from the left and the top
+    Vec2 lastScrollPos{0, 1}; // the start of the content: its left and its top
     Registration watch;
 
     ENGINE_FIELDS(CanvasBinder, myScrollRect, myGridLayout)

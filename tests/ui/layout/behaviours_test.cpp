@@ -104,6 +104,18 @@ children:
         EXPECT_NEAR(view.normalizedPosition().y, place, 0.001f);
         EXPECT_EQ(asked, 12);
     }
+
+    // A quarter of the content is in view: going down, its end is in sight from 0.25 on, the mark itself included.
+    const struct {
+        float position;
+        int pages;
+    } steps[] = {{0.5f, 1}, {0.25f, 2}, {0.2f, 2}, {0.3f, 2}, {0.25f, 3}, {0, 3}, {1, 3}, {0, 4}};
+    for (const auto& [position, pages] : steps) {
+        view.setNormalizedPosition(1, position);
+        runFrames(2);
+        ASSERT_FLOAT_EQ(view.normalizedPosition().y, position);
+        EXPECT_EQ(asked, 12 * pages) << "at " << position;
+    }
 }
 
 TEST_F(BehavioursTest, TwoFingersZoomUpToTheLimit) {
