@@ -4,6 +4,7 @@
 #include "ui/layout/page_scroller.h"
 #include "ui/layout/pinch_zoom.h"
 #include "ui/layout/rect_following.h"
+#include "ui/layout/screen_fitting.h"
 #include "ui/layout/scroll_views.h"
 #include "ui/layout/template_slots.h"
 #include "ui/layout/zu_slider.h"
@@ -51,6 +52,31 @@ children:
     runSeconds(2);
     EXPECT_EQ(get<PageScroller>("Root").currentPage(), 1);
     EXPECT_NEAR(boundsOf("Second").x, boundsOf("Root").x, 0.1f);
+}
+
+TEST_F(BehavioursTest, AQuickSwipeTurnsOnePageAndAnyOtherDragEndsOnTheNearest) {
+    show(R"(
+size: 800
+ScrollRect:
+PageScroller: {scrollDirection: Vertical}
+ScrollRectPageScroller:
+children:
+  Pages: {children: {"P${index}": {each: 3}}}
+)");
+    const auto& pager = get<PageScroller>("Root");
+    ASSERT_EQ(pager.pageCount(), 3);
+    const struct {
+        float up;
+        int frames; // a sixtieth of a second each
+        int page;
+    } drags[] = {{200, 10, 1}, {200, 40, 1}, {500, 40, 2}, {-200, 10, 1}, {-300, 10, 0}, {900, 10, 1}};
+    const Vec2 centre = boundsOf("Root").center();
+    for (const auto& [up, frames, page] : drags) {
+        drag(centre, centre + Vec2(0, up), frames);
+        runSeconds(2);
+        EXPECT_EQ(pager.currentPage(), page) << up << " in " << frames << " frames";
+        EXPECT_NEAR(boundsOf(fmt::format("P{}", page)).y, boundsOf("Root").y, 0.5f) << up;
+    }
 }
 
 TEST_F(BehavioursTest, AnAutomaticPagerGoesRoundUntilItsPagesAreGone) {
@@ -185,6 +211,33 @@ children:
     EXPECT_FLOAT_EQ(boundsOf("A1").x - boundsOf("A0").x, 60);
     EXPECT_FLOAT_EQ(boundsOf("A6").center().x, 540);
     EXPECT_FLOAT_EQ(boundsOf("B3").width, 250);
+}
+
+TEST_F(BehavioursTest, ASafeRectKeepsOutOfTheNotchAndCatchesUpWhenShownAgain) {
+    canvas().addComponent<CanvasScaler>(); // 1080 x 1920
+    show("{anchor: fill, children: {Safe: {SafeRect: }}}");
+    const RectTransform& safe = object("Safe").rectTransform();
+    const struct {
+        Vec2 screen;
+        std::optional<Rect> safeArea;
+        Vec2 offsetMin, offsetMax;
+    } screens[] = {
+        {{1080, 2400}, Rect{0, 0, 1080, 2310}, {0, 0}, {0, -90}},      // narrower than 9:16: matched by width
+        {{1080, 2400}, Rect{0, 120, 1080, 2160}, {0, 120}, {0, -120}}, // a notch and a home bar
+        {{2160, 3840}, Rect{0, 240, 2160, 3480}, {0, 120}, {0, -60}},  // in canvas units, at twice the scale
+        {{1920, 1080}, std::nullopt, {0, 0}, {0, 0}},                  // landscape, matched by height
+    };
+    for (const bool whileHidden : {false, true}) {
+        for (const auto& [screen, safeArea, offsetMin, offsetMax] : screens) {
+            object("Safe").setActive(!whileHidden);
+            host().setScreenSize(screen);
+            ZuResolutionManager::instance().setSafeArea(safeArea);
+            runFrames(2);
+            object("Safe").setActive(true);
+            EXPECT_EQ(safe.offsetMin(), offsetMin) << screen.x << " x " << screen.y;
+            EXPECT_EQ(safe.offsetMax(), offsetMax) << screen.x << " x " << screen.y;
+        }
+    }
 }
 
 TEST_F(BehavioursTest, ABackgroundReachesTheScreensEdgesAtAnyScale) {

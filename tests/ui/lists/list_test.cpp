@@ -230,7 +230,8 @@ TEST_P(VirtualizedListTest, HoldsFewCopiesAndShowsTheRightItemsWhereverItIsScrol
                                                "children: {{Content: {{anchor: fill-top, {}}}}}",
                                                viewportHeight, binder));
     SceneObject& content = *view.find("Content");
-    const auto expectRightItems = [&, columns = columns, height = viewportHeight] {
+    float height = viewportHeight;
+    const auto expectRightItems = [&, columns = columns] {
         runFrames(2);
         std::map<int, std::string> byPlace;
         for (const Probe* item : content.getComponentsInChildren<Probe>()) {
@@ -254,9 +255,68 @@ TEST_P(VirtualizedListTest, HoldsFewCopiesAndShowsTheRightItemsWhereverItIsScrol
     rows->insert(9998, row("inserted"));
     rows->update(10'000, row("updated"));
     expectRightItems();
+    // A taller or shorter view takes as many more or fewer copies, wherever it stands.
+    for (const float position : {0.5f, 0.0f}) {
+        for (const float resized : {viewportHeight * 2, viewportHeight / 2 + 7, viewportHeight}) {
+            height = resized;
+            view.rectTransform().setSize(1, height);
+            view.getComponent<Engine::ScrollRect>()->setNormalizedPosition(1, position);
+            expectRightItems();
+            EXPECT_EQ(content.children().size(), static_cast<std::size_t>(2 * ceilToInt(height / 100) * columns));
+        }
+    }
     for (const int remaining : {40, 7, 2, 0}) {
         rows->clearUntilRemaining(remaining);
         expectRightItems();
+    }
+}
+
+TEST_F(ListTest, AVirtualizedListShowsTheRightItemsAcrossOrFromItsFarEnd) {
+    for (int i = 0; i < 500; ++i)
+        rows->add(row(i));
+    for (const bool horizontal : {false, true}) {
+        for (const bool reversed : {false, true}) {
+            SceneObject& view = bind(list, fmt::format(R"(
+size: {}
+ScrollRect: {{movement: Clamped, horizontal: {}, vertical: {}}}
+children: {{Content: {{anchor: {}, CanvasInfiniteListBinder: {{subUITemplate: '@Test/Row', axis: {}, reverseSiblingOrder: {}}}}}}})",
+                                                       horizontal ? "[950, 340]" : "[340, 950]", horizontal,
+                                                       !horizontal, horizontal ? "fill-left" : "fill-top",
+                                                       horizontal ? "Horizontal" : "Vertical", reversed));
+            const Engine::RectTransform& content = view.find("Content")->rectTransform();
+            // How far item `index` lies from the start of the content: the left or the top, or the other end.
+            const auto boxOf = [&](int index) {
+                const Engine::Rect whole = content.worldBounds();
+                const float length = horizontal ? whole.width : whole.height;
+                const float from = reversed ? length - 100 * float(index + 1) : 100 * float(index);
+                return horizontal ? Engine::Rect{whole.x + from, whole.y, 100, whole.height}
+                                  : Engine::Rect{whole.x, whole.yMax() - from - 100, whole.width, 100};
+            };
+            std::mt19937 random(3);
+            for (int step = 0; step < 30; ++step) {
+                view.getComponent<Engine::ScrollRect>()->setNormalizedPosition(
+                    horizontal ? 0 : 1, step < 2 ? float(step) : static_cast<float>(random() % 1001) / 1000);
+                if (step % 5 == 4)
+                    rows->insert(static_cast<int>(random() % rows->count()), row(fmt::format("new {}", step)));
+                runFrames(2);
+                const auto corner = [](const Engine::Rect& box) {
+                    const glm::ivec2 at(glm::round(box.min()));
+                    return std::pair(at.x, at.y);
+                };
+                std::map<std::pair<int, int>, std::string> shownAt;
+                for (const Probe* item : content.sceneObject().getComponentsInChildren<Probe>())
+                    shownAt[corner(item->rectTransform().worldBounds())] = item->last();
+                const Engine::Rect viewed = view.rectTransform().worldBounds();
+                for (int i = 0; i < rows->count(); ++i) {
+                    const Engine::Rect box = boxOf(i);
+                    if (box.overlaps(viewed)) {
+                        ASSERT_EQ(shownAt[corner(box)], textOf(rows->at(i)))
+                            << (horizontal ? "across" : "down") << (reversed ? ", reversed" : "") << ", step " << step;
+                    }
+                }
+            }
+            view.destroy();
+        }
     }
 }
 
