@@ -48,7 +48,7 @@ ZuAdMediationBridge::ZuAdMediationBridge(std::unique_ptr<RewardedVideoProvider> 
     *providerWatches += provider->onInitialized.subscribe([this](bool succeeded) { onSdkInitialized(succeeded); });
     *providerWatches += provider->onLoaded.subscribe([this] { onLoaded(); });
     *providerWatches += provider->onLoadFailed.subscribe([this](const std::string& info) { onLoadFailed(info); });
-    *providerWatches += provider->onRewardReceived.subscribe([this] { rewardReceived = true; });
+    *providerWatches += provider->onRewardReceived.subscribe([this] { onRewardReceived(); });
     *providerWatches += provider->onHidden.subscribe([this] { endShow(Validation<bool>::success(rewardReceived)); });
     *providerWatches += provider->onDisplayFailed.subscribe([this] {
         endShow(Validation<bool>::failure(ZuAdvertisementException(Error::DisplayRewardedAdvertisementFailed)));
@@ -107,6 +107,13 @@ void ZuAdMediationBridge::onLoadFailed(const std::string& errorInfo) {
                                   param.adUnitId, rewardedAdvertisementsRetryAttempt, errorInfo));
     const double delay = 1 << std::min(++rewardedAdvertisementsRetryAttempt, maxBackOffExponent);
     *reloadAdCancelAction = cancelWhenDropped(DateTimeScheduler::Shared().addTask(delay, [this] { provider->load(); }));
+}
+
+void ZuAdMediationBridge::onRewardReceived() {
+    // The provider names no reward of its own: the offer's rewards are the game's to give.
+    LogUtil::log(fmt::format("[ZuAdMediation]Rewarded ad reward received: adUnitId={}, reward=[]", param.adUnitId));
+    if (requests->showRewardedAdvertisementPromise)
+        rewardReceived = true;
 }
 
 Future<bool> ZuAdMediationBridge::showRewardedAdvertisement(const std::string&) {

@@ -68,6 +68,8 @@ private:
     void loadNextRewardedAdvertisement();
     void onLoaded();
     void onLoadFailed(const std::string& errorInfo);
+    /// Counts only for a showing that is under way.
+    void onRewardReceived();
     void endShow(const Validation<bool>& outcome);
 
     std::unique_ptr<RewardedVideoProvider> provider;

@@ -20,9 +20,11 @@ TEST_F(NetworkConnectionCheckerTest, AsksThePlayerUntilTheDeviceIsOnline) {
     });
     Engine::Device::instance().overrideReachability(false);
 
-    EXPECT_TRUE(checkConnectivity(ErrorResolution::NoHandle).exception().is<NetworkConnectionException>());
+    const ErrorPtr unasked = checkConnectivity(ErrorResolution::NoHandle).exception();
+    EXPECT_TRUE(unasked.is<NetworkConnectionException>());
     EXPECT_EQ(questions, 0);
-    EXPECT_TRUE(checkConnectivity(ErrorResolution::Ignore).isFailure());
+    const ErrorPtr ignored = checkConnectivity(ErrorResolution::Ignore).exception();
+    EXPECT_EQ(ignored.get(), unasked.get()) << "every offline failure is the one error";
     EXPECT_TRUE(checkConnectivity(ErrorResolution::Retry).isSuccess());
     EXPECT_EQ(questions, 4);
     log.clear();

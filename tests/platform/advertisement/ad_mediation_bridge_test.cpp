@@ -5,6 +5,8 @@
 #include "core/futures/future.h"
 #include "runtime/support/runtime_test.h"
 
+#include <algorithm>
+
 namespace Kelvo::Platform {
 namespace {
 
@@ -58,6 +60,8 @@ TEST_F(AdMediationBridgeTest, PaysOnlyAViewerWhoStaysAndThenLoadsTheNextVideo) {
         EXPECT_EQ(await(answer), stays);
     }
     EXPECT_EQ(provider.loads, 3);
+    EXPECT_EQ(std::ranges::count(log.messages, "[ZuAdMediation]Rewarded ad reward received: adUnitId=unit, reward=[]"),
+              1);
 }
 
 TEST_F(AdMediationBridgeTest, SaysWhyAVideoIsNotShown) {
