@@ -95,7 +95,7 @@ TEST_F(AnimationBinderTest, ASheetTurnsAtItsEndByItsWrapMode) {
             if (shown.empty() || shown.back() != name)
                 shown.push_back(name);
         }
-        shown.resize(std::min(shown.size(), expected.size()));
+        shown.resize(std::min<std::size_t>(shown.size(), 7)); // a sheet that runs on shows at least that many
         EXPECT_EQ(shown, expected) << wrapMode;
         sheet.destroy();
     }
