@@ -65,6 +65,8 @@ FormationCharacterListElement::FormationCharacterListElement() {
         sortingFilter.cancel();
         raycastBlocker.setEnabled(true);
     });
+    // A dropdown that closes without a new choice takes the catch-all area along, or it would take the next tap.
+    sortingFilter.setOnEndSelection([this] { raycastBlocker.setEnabled(false); });
     sortingFilter.setOnSortChanged([this](SortingState) { refreshCharacterList(); });
     sortingFilter.setOnFilterChanged([this](const CharacterSortingFilterElement::Filter& filter) {
         raycastBlocker.setEnabled(false);

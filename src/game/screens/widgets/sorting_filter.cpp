@@ -72,7 +72,10 @@ void SortingFilterElement::start() {
 DropDownFilterElement& SortingFilterElement::addFilter(std::string_view path) {
     auto& filter = add<DropDownFilterElement>(path);
     filter.setOnStartSelection([this] { start(); });
-    filter.setOnEndSelection([this] { raycastBlocker.setEnabled(false); });
+    filter.setOnEndSelection([this] {
+        raycastBlocker.setEnabled(false);
+        dispatch(_onEndSelection);
+    });
     filters.push_back(&filter);
     return filter;
 }

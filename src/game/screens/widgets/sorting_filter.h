@@ -54,6 +54,8 @@ public:
     void changeSort(SortingState sort);
     void setOnSortChanged(std::function<void(SortingState)> action) { _onSortChanged = std::move(action); }
     void setOnStartSelection(Action action) { _onStartSelection = std::move(action); }
+    /// Told whenever a dropdown closes, with a new choice or without one.
+    void setOnEndSelection(Action action) { _onEndSelection = std::move(action); }
     /// Closes the dropdowns.
     void cancel();
 
@@ -74,6 +76,7 @@ private:
     std::vector<DropDownFilterElement*> filters;
     std::function<void(SortingState)> _onSortChanged;
     Action _onStartSelection;
+    Action _onEndSelection;
 };
 
 /// The bar of the hero lists: type, class and rarity. It starts descending.

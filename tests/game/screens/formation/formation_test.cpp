@@ -305,6 +305,24 @@ TEST_F(FormationEditTest, TheListKeepsTheFilterItShowsOnAnotherPageAndAtTheNextO
     editor.cleanCache(1);
 }
 
+TEST_F(FormationEditTest, TheListsCatchAllAreaGoesWithTheDropdownThatClosesWithoutAChange) {
+    store({{"knight"}, 0});
+    FormationUI& editor = FormationUI::instance();
+    FormationCharacterListElement& list = editor.characterList();
+    list.initialize(editor.getEditCache("default", 1).characters());
+    const auto tap = [](UIElement& element) {
+        element.getProperty(BinderProperty::leftClickCallback).as<OnElementCallback>().dispatch(nullptr, {});
+    };
+    const auto blocks = [&list] { return list.add("raycastBlocker").getProperty(BinderProperty::enable).as<bool>(); };
+    UIElement& classes = list.sortingFilter.add("characterClassFilter");
+    tap(classes);
+    ASSERT_TRUE(blocks()) << "an open dropdown takes a tap beside it";
+    // "All" is the choice already: the dropdown closes and the next tap must reach what it is on.
+    tap(classes.add("allButton"));
+    EXPECT_FALSE(blocks());
+    editor.cleanCache(1);
+}
+
 TEST_F(FormationEditTest, SetAsideTheListFollowsNoChangeAndReadiesItsCardsForTheNextOpening) {
     CharacterInfo druid = CharacterInfo::manager().at("archer");
     druid.characterId = "druid";
