@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fmt/core.h>
+#include <limits>
 
 namespace ZuEngine {
 namespace {
@@ -49,11 +50,19 @@ std::string toDisplayString(const BigInt& value, int maxLength, bool wholeNumber
     return shorten(value.toString(), maxLength, wholeNumber, largestExponent);
 }
 
+// The most negative int and long have no magnitude of their own type, so they are shown plainly, as they are.
+
 std::string toDisplayString(std::int64_t value, int maxLength, bool wholeNumber) {
+    if (value == std::numeric_limits<std::int64_t>::min()) {
+        return std::to_string(value);
+    }
     return shorten(std::to_string(value), maxLength, wholeNumber, 18);
 }
 
 std::string toDisplayString(int value, int maxLength, bool wholeNumber) {
+    if (value == std::numeric_limits<int>::min()) {
+        return std::to_string(value);
+    }
     return shorten(std::to_string(value), maxLength, wholeNumber, 9);
 }
 

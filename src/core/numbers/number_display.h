@@ -12,6 +12,7 @@ class BigInt;
 /// "8aa" and on to "zy". With `wholeNumber` the digits after the point are left out.
 ///
 /// Past its suffixes a number takes the form "2.14E+9": an int from 10^9, a long from 10^18, a BigInt from 10^2040.
+/// The most negative int and long are the exception: they are always written out in full.
 std::string toDisplayString(const BigInt& value, int maxLength = 5, bool wholeNumber = false);
 std::string toDisplayString(std::int64_t value, int maxLength = 5, bool wholeNumber = false);
 std::string toDisplayString(int value, int maxLength = 5, bool wholeNumber = false);

@@ -50,8 +50,9 @@ public:
     bool tick(float deltaTime, bool autoReset = true);
 
 private:
-    double interval;
-    double timer = 0;
+    // Kept in float like the frame times it adds up, so that it opens on the frame the sum of those floats reaches it.
+    float interval;
+    float timer = 0;
 };
 
 } // namespace ZuEngine

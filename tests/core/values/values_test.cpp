@@ -38,6 +38,10 @@ TEST(Counters, WrapAverageAndGate) {
     TimerGate gate(1);
     EXPECT_EQ((std::array{gate.tick(2), gate.tick(9, false), gate.tick(9), gate.tick(9), gate.tick(0)}),
               (std::array{false, true, true, true, false}));
+    // Three frames of 0.1 add up to 0.3 in float, though not in double: the gate opens on the fourth tick.
+    TimerGate frames(0.3f);
+    EXPECT_EQ((std::array{frames.tick(0.1f), frames.tick(0.1f), frames.tick(0.1f), frames.tick(0.1f)}),
+              (std::array{false, false, false, true}));
 }
 
 TEST(Either, TellsSidesOfOneTypeApart) {
