@@ -121,7 +121,9 @@ int PurchaseWindowUI::selectedAmount() const {
 }
 
 void PurchaseWindowUI::onBuy() {
-    if (!product)
+    // A window that has answered still takes taps while it fades out, and its product may be sold out by then: a
+    // second tap on buy is not a second request.
+    if (!product || !hasPendingRequest())
         return;
     if (!purchase.isAllowed()) {
         ErrorHandler::handleError(purchase.error()).onFailure([] {});

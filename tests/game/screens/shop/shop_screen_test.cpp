@@ -273,6 +273,19 @@ TEST_F(ShopScreenTest, AWindowClosedOrReplacedAnswersNothingAndAnUnaffordableOne
     EXPECT_TRUE(closed.isFailure());
 }
 
+TEST_F(ShopScreenTest, ATapOnBuyWhileTheAnsweredWindowFadesOutAsksNothingMore) {
+    give({"currency(hardCurrency,10)"});
+    const Future<int> answer = ask("single");
+    pressBuy();
+    ASSERT_TRUE(answer.isSuccess());
+    ASSERT_TRUE(ShopController::instance().currencyBuy("single", answer.value()).isSuccess()); // now sold out
+    LogCapture log;
+    pressBuy(); // the same finger again, before the window is gone
+    runSeconds(0.5);
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+    EXPECT_EQ(owned("softCurrency"), 5);
+}
+
 TEST_F(ShopScreenTest, AFreeProductIsLitOnlyWhileItsDailyAllowanceLasts) {
     const NoticePath dot =
         NotificationPath::getProductNotificationPath(*ShopController::instance().tryGetProduct("gift")->productInfo);
