@@ -81,6 +81,8 @@ Future<std::vector<Validation<T>>> batch(const std::vector<Future<T>>& inputs) {
 template <typename A, typename B>
 Future<std::pair<A, B>> pipeWith(const Future<A>& a, const Future<B>& b) {
     const auto pair = [](const A& first, const B& second) { return std::pair(first, second); };
+    if (a.isFailure() || b.isFailure())
+        return failure<std::pair<A, B>>(a.isFailure() ? a.exception() : b.exception());
     if (a.isCompleted())
         return a.combine(b, pair, b.progressFn());
     if (b.isCompleted())

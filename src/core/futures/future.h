@@ -124,7 +124,9 @@ public:
     template <typename B, typename Fn>
     auto combine(Future<B> other, Fn fn, ProgressFn getProgress = {}) const {
         using C = std::decay_t<std::invoke_result_t<Fn&, const T&, const B&>>;
-        if (isFailure() || other.isFailure())
+        // Only a ready-made future answers with a ready-made failure; a promise's future settles its result through a
+        // promise, as `map` does, whatever it is paired with.
+        if (state().isReadyMade() && (isFailure() || other.isFailure()))
             return Future<C>(Validation<C>::failure(isFailure() ? heldException() : other.heldException()));
 
         struct Meeting {

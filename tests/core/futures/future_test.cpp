@@ -93,6 +93,33 @@ TEST_F(FutureTest, AFailurePassesOnItsOwnErrorThroughEveryWayOfChaining) {
     EXPECT_TRUE(readyMade.isFailure() && !readyMade.isSuccess());
 }
 
+// A promise's future that has failed still answers as a promise's future: what is derived from it is settled through
+// a promise of its own, reports the progress of a completed promise and, heard by nobody yet, is reported. Only a
+// ready-made failure, or a ready-made success paired with a failure, answers with a ready-made failure.
+TEST_F(FutureTest, CombiningWithAFailureSettlesLikeTheFutureItStartsFrom) {
+    first.future().onFailure([] {});
+    first.reject(error);
+    const auto sum = [](int a, int b) { return a + b; };
+    const struct {
+        Future<int> combined;
+        float progress;
+        bool reported;
+    } cases[] = {
+        {first.future().combine(second.future(), sum), 1.0f, true},
+        {second.future().combine(first.future(), sum), 1.0f, true},
+        {futures::success(1).combine(first.future(), sum), 0.0f, false},
+        {futures::failure<int>(error).combine(second.future(), sum), 0.0f, false},
+        {futures::pipeWith(first.future(), second.future()).map([](auto pair) { return pair.first; }), 0.0f, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cases[i].combined.exception(), error);
+        EXPECT_EQ(cases[i].combined.progress(), cases[i].progress);
+    }
+    const auto reported = std::count_if(std::begin(cases), std::end(cases), [](const auto& c) { return c.reported; });
+    EXPECT_EQ(log.warnings.size(), static_cast<std::size_t>(reported));
+}
+
 TEST_F(FutureTest, AFailureNeedsAnErrorAndAMessageMakesAPlainOne) {
     EXPECT_THROW(Validation<int>::failure(ErrorPtr()), ArgumentNullException);
     EXPECT_THROW(Promise<>().reject(ErrorPtr()), ArgumentNullException);
