@@ -57,6 +57,13 @@ protected:
     static bool interactable(UIElement& element, std::string_view path) {
         return element.add(path).getProperty(BinderProperty::interactable).as<bool>();
     }
+    /// Shows the list over its template and gives the view of its first card.
+    const Engine::SceneObject* showFirstCard(ChallengeUI& list) {
+        attach("UI/ChallengeUI", list);
+        list.showPanel(nullptr);
+        runSeconds(0.5);
+        return UIRoot::instance().findPanel("UI/ChallengeUI")->sceneObject().findDescendant("DungeonCard");
+    }
 };
 
 TEST_F(DungeonsTest, TheSweepOffersWhatThePlayerCanPayForAndCountsDownAsItIsSpent) {
@@ -71,8 +78,6 @@ TEST_F(DungeonsTest, TheSweepOffersWhatThePlayerCanPayForAndCountsDownAsItIsSpen
     runSeconds(0.5);
     const std::vector<std::string> sideDungeonSweepKeys = {
         "SideDungeonSweepUI/Stage/Window/costList/CardKeyLine: notification.count",
-        "SideDungeonSweepUI/Stage/Window/costList/CardKeyLine: watchAdButton.interactable",
-        "SideDungeonSweepUI/Stage/Window/costList/CardKeyLine: watchAdButton.state",
     };
     EXPECT_TRUE(unboundKeysAre("UI/SideDungeonSweepUI", sideDungeonSweepKeys));
     EXPECT_FALSE(interactable(sweep, "plusButton"));
@@ -222,8 +227,6 @@ TEST_F(DungeonsTest, AFreshDungeonOpensOnItsFirstLevelAndBrowsesUpToTheHighestOp
     runSeconds(0.5);
     const std::vector<std::string> sideDungeonDetailKeys = {
         "SideDungeonDetailUI/Page/Window/Actions/costList/CardKeyLine: notification.count",
-        "SideDungeonDetailUI/Page/Window/Actions/costList/CardKeyLine: watchAdButton.interactable",
-        "SideDungeonDetailUI/Page/Window/Actions/costList/CardKeyLine: watchAdButton.state",
         "SideDungeonDetailUI/Page/Window/Details/Rewards/rewardList/ItemTile: description",
         "SideDungeonDetailUI/Page/Window/Details/Rewards/rewardList/ItemTile: displayName",
         "SideDungeonDetailUI/Page/Window/Details/Rewards/rewardList/ItemTile: fullAmount.enable",
@@ -277,11 +280,7 @@ TEST_F(DungeonsTest, AFreshDungeonOpensOnItsFirstLevelAndBrowsesUpToTheHighestOp
 
 TEST_F(DungeonsTest, ACardCutsItsSceneToItsShapeInsteadOfStretchingIt) {
     ChallengeUI& list = ChallengeUI::instance();
-    attach("UI/ChallengeUI", list);
-    list.showPanel(nullptr);
-    runSeconds(0.5);
-    const Engine::SceneObject* card =
-        UIRoot::instance().findPanel("UI/ChallengeUI")->sceneObject().findDescendant("DungeonCard");
+    const Engine::SceneObject* card = showFirstCard(list);
     ASSERT_TRUE(card);
     const Engine::SceneObject* scene = card->findDescendant("background");
     ASSERT_TRUE(scene);
@@ -304,9 +303,7 @@ TEST_F(DungeonsTest, BothDungeonListsShowOverTheirTemplates) {
         panel->showPanel(nullptr);
         runSeconds(0.5);
         const std::string card = name + "/Page/sideDungeonList/Content/DungeonCard";
-        std::vector<std::string> keys = {card + "/Keys/CardKeyLine: notification.count",
-                                         card + "/Keys/CardKeyLine: watchAdButton.interactable",
-                                         card + "/Keys/CardKeyLine: watchAdButton.state", card + ": scopeRequestId"};
+        std::vector<std::string> keys = {card + "/Keys/CardKeyLine: notification.count", card + ": scopeRequestId"};
         for (const std::string& dungeon : menu)
             keys.push_back(name + "/Page/dungeonMenu/" + dungeon + ": notification.count");
         EXPECT_TRUE(unboundKeysAre("UI/" + name, keys));
@@ -330,6 +327,26 @@ TEST_F(DungeonsTest, AKeyLineShowsTheDaysRefillAndAVideoOnlyWhenEmpty) {
     setKeys(0);
     EXPECT_EQ(line.add("watchAdButton").getProperty("state").toText(), "locked");
     EXPECT_FALSE(interactable(line, "watchAdButton"));
+}
+
+TEST_F(DungeonsTest, AnEmptyKeyLineOnTheListOffersItsVideoOverTheCard) {
+    setKeys(0);
+    ChallengeUI& list = ChallengeUI::instance();
+    const Engine::SceneObject* card = showFirstCard(list);
+    ASSERT_TRUE(card);
+    const Engine::SceneObject* video = card->findDescendant("ready, loading, skip");
+    ASSERT_TRUE(video) << "the key line has a button for its video";
+    EXPECT_TRUE(video->activeInHierarchy());
+    const Engine::Rect button = video->rectTransform().worldBounds();
+    EXPECT_GT(button.width * button.height, 0.0F);
+    EXPECT_TRUE(card->rectTransform().worldBounds().contains(button.center())) << "over its own card";
+
+    // With keys, nothing on the line takes the tap that opens the dungeon.
+    setKeys(1);
+    runSeconds(0.5);
+    EXPECT_FALSE(video->activeInHierarchy());
+    list.hidePanel();
+    runSeconds(0.5);
 }
 
 TEST_F(DungeonsTest, ABattleCountdownStandsStillWhileTheBattleIsPaused) {
