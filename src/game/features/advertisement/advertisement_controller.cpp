@@ -19,11 +19,13 @@
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "game/features/advertisement/advertisement_abort_exception.h"
+#include "game/features/dungeons/side_dungeon_unlocks.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/info/advertisement_info.h"
 #include "game/info/side_dungeon_info.h"
 
 #include <map>
+#include <memory>
 
 namespace Kelvo::Marchfall {
 
@@ -156,8 +158,15 @@ Future<RewardData> AdvertisementController::showAdvertisement(const SideDungeonI
     return showAdvertisement(dungeon.advertisementId);
 }
 
+/// A dungeon's watches: its video's condition, and its lock while it has one.
+struct DungeonVideoWatch {
+    std::unique_ptr<Dungeon::SideDungeonUnlocks::Lock> lock;
+    Registration lockWatch;
+    Registration condition; // goes before the lock that it reads
+};
+
 struct AdvertisementController::Monitor::ConditionWatches
-    : std::map<std::pair<std::string, const SideDungeonInfo*>, Registration> {};
+    : std::map<std::pair<std::string, const SideDungeonInfo*>, DungeonVideoWatch> {};
 
 AdvertisementController::Monitor::Monitor() : conditionWatches(std::make_unique<ConditionWatches>()) {
     for (const SideDungeonInfo& dungeon : SideDungeonInfo::manager().values())
@@ -179,13 +188,24 @@ void AdvertisementController::Monitor::watch(const std::string& stateGroup, cons
     const std::string& id = dungeon.advertisementId;
     const NoticePath path =
         NotificationPath::getSideDungeonAdNotificationPath(stateGroup, dungeon.dungeonGroup, dungeon.dungeonId, id);
-    const auto update = [path, &dungeon] { setNotice(path, instance().quoteDungeonVideo(dungeon).isAllowed()); };
+    DungeonVideoWatch& watches = (*conditionWatches)[{stateGroup, &dungeon}];
+    // A locked dungeon cannot be entered, so its videos light nothing until it opens; one without a condition is open
+    // from the start.
+    if (!watches.lock && !isBlank(dungeon.unlockCondition)) {
+        watches.lock = std::make_unique<Dungeon::SideDungeonUnlocks::Lock>(dungeon);
+        watches.lockWatch =
+            watches.lock->onChanged().subscribe([this, stateGroup, &dungeon] { watch(stateGroup, dungeon); });
+    }
+    const Dungeon::SideDungeonUnlocks::Lock* lock = watches.lock.get();
+    const auto update = [path, &dungeon, lock] {
+        setNotice(path, (!lock || lock->isOpen()) && instance().quoteDungeonVideo(dungeon).isAllowed());
+    };
     update();
-    (*conditionWatches)[{stateGroup, &dungeon}] = instance().registerConditionComplete(id, update);
+    watches.condition = instance().registerConditionComplete(id, update);
 }
 
 void AdvertisementController::Monitor::rewatch() {
-    for (const auto& [place, staleWatch] : *conditionWatches)
+    for (const auto& [place, staleWatches] : *conditionWatches)
         watch(place.first, *place.second);
 }
 

@@ -396,6 +396,20 @@ TEST_F(GoalsTest, AnOfferPaysForAWatchedOrSkippedVideo) {
     EXPECT_EQ(refusal([&] { return offers.showAdvertisement("ad"); }), "ADVERTISEMENT_NOT_AVAILABLE");
 }
 
+TEST_F(GoalsTest, TheVideoOfALockedDungeonLightsNoDotUntilItOpens) {
+    installYaml<SideDungeonInfo>(
+        "[{dungeonId: cave, dungeonGroup: caves, worldId: meadow, advertisementId: ad, advertisementLimit: 1,"
+        "  unlockCondition: 'Currency(hardCurrency,5)'}]");
+    createNotificationMonitors();
+    const auto dot = [] {
+        return dots(
+            NotificationPath::getSideDungeonAdNotificationPath(NotificationPath::DungeonTemp, "caves", "cave", "ad"));
+    };
+    EXPECT_EQ(dot(), 0);
+    give({"currency(hardCurrency,5)"});
+    EXPECT_EQ(dot(), 1);
+}
+
 TEST_F(GoalsTest, ADungeonsVideoKeepsToItsDailyLimitForTheButtonsTheDotAndTheOperation) {
     installYaml<SideDungeonInfo>(
         "[{dungeonId: cave, dungeonGroup: caves, worldId: meadow, advertisementId: ad, advertisementLimit: 1},"
