@@ -79,7 +79,7 @@ int getUnlockDisplayStage(const std::string& formationKey, int capacity) {
 
 Limits getLimits(const std::string& formationKey) {
     Limits limits{.capacity = getSingleSeq(formationKey)->contentOr(0)};
-    if (const FormationSizeInfo* size = FormationSizeInfo::manager().tryGetValue(formationKey)) {
+    if (const FormationSizeInfo* size = FormationSizeInfo::manager().get(formationKey)) {
         for (const FormationSizeUnlockInfo& step : size->unlockInfo) {
             if (step.capacity <= limits.capacity) {
                 limits.slotCount = step.count;

@@ -31,8 +31,8 @@ struct Limits {
 inline constexpr const char* ERROR_FORMATION_NOT_ENOUGH_SPACE = "ERROR_FORMATION_NOT_ENOUGH_SPACE";
 inline constexpr const char* ERROR_FORMATION_NO_HERO_SPACE = "ERROR_FORMATION_NO_HERO_SPACE";
 
-/// The grid's step for the capacity unlocked now: the last step of its size row at or below it. Without a size row, or
-/// below its lowest step, nothing is open.
+/// The grid's step for the capacity unlocked now: the last step of its size row at or below it. A key without a size
+/// row takes that of "default"; without either, or below the lowest step, nothing is open.
 Limits getLimits(const std::string& formationKey);
 /// Why `formation` does not fit the key's limits: one of the errors above; empty when it fits. A character that the
 /// gallery does not hold counts as a squad.

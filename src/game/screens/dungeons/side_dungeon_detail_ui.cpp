@@ -311,7 +311,7 @@ void SideDungeonDetailUI::setFormation(const std::string& dungeonId, const std::
             slots.push_back(std::make_shared<CharacterElement>(hero));
         }
     }
-    if (const FormationSizeInfo* size = FormationSizeInfo::manager().tryGetValue(formationKey)) {
+    if (const FormationSizeInfo* size = FormationSizeInfo::manager().get(formationKey)) {
         while (std::ssize(slots) < static_cast<std::ptrdiff_t>(size->row) * size->column)
             slots.push_back(std::make_shared<CharacterElement>(nullptr));
     }

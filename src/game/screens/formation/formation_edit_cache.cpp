@@ -80,7 +80,7 @@ const Event<>& FormationEditCache::dirtyEvent() const {
 }
 
 const FormationSizeInfo* FormationEditCache::sizeInfo() const {
-    return FormationSizeInfo::manager().tryGetValue(formationKey_);
+    return FormationSizeInfo::manager().get(formationKey_);
 }
 
 int FormationEditCache::occupiedCount() const {

@@ -53,7 +53,7 @@ public:
     /// Live counts of the occupied slots, and of those that hold heroes.
     SingleSeqPtr<int> characterCountSingleSeq() const { return characterCountSingleSeq_; }
     SingleSeqPtr<int> heroCountSingleSeq() const { return heroCountSingleSeq_; }
-    /// Looked up on each call; null for a key without a row.
+    /// Looked up on each call: the key's row, or else that of "default"; null without either.
     const FormationSizeInfo* sizeInfo() const;
 
     void addCharacter(const std::string& characterId, const ErrorCallback& onErrorCallback = {});

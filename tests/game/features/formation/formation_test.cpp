@@ -140,6 +140,19 @@ TEST_F(Formations, ASaveBeyondTheOpenSlotsOrTheHeroLimitIsRefused) {
     EXPECT_EQ(formations().getFormationGroup("default")->at(1).characters.size(), 4u);
 }
 
+TEST_F(Formations, AKeyWithoutRowsOfItsOwnTakesTheDefaultGridAndSteps) {
+    installYaml<FormationSizeInfo>(
+        "[{key: default, row: 3, column: 3, unlockInfo: [{capacity: 0, count: 3, heroCount: 1},"
+        " {capacity: 2, count: 9, heroCount: 2}]}]");
+    installYaml<FormationCapacityUnlockInfo>("[{key: default, infos: [{capacity: 1}, {capacity: 2}]}]");
+    logIn();
+    give({"character(archer)"});
+
+    const FormationCapacity::Limits limits = FormationCapacity::getLimits("tower");
+    EXPECT_EQ(std::tuple(limits.capacity, limits.slotCount, limits.heroCount), std::tuple(2, 9, 2));
+    EXPECT_EQ(FormationCapacity::refusalOf("tower", {{"", "", "archer"}, 2}), "");
+}
+
 TEST(DeployBonuses, PositionsAreRelativeToTheHero) {
     const std::vector<std::pair<std::string, std::set<int>>> cases{{"Vertical(1)", {3, 4, 5}},
                                                                    {"vertical(-1)", {9, 10, 11}},
