@@ -182,7 +182,7 @@ void SkillTooltipElement::setContent(const DeployBonusRows& bonus) {
     show({Skill(*bonus.display, bonus.stat->extraData, LevelMapping::First)});
 
     int deployCell = bonus.display->effectAreaDeployIndex;
-    if (deployCell < 0 || deployCell > gridCells)
+    if (deployCell < 0 || deployCell >= gridCells)
         deployCell = gridCells / 2;
     const auto reached = HeroDeployBonusHelper::getDeployIndices(*bonus.info, {gridColumns, gridRows}, deployCell);
     std::vector<std::shared_ptr<StateControl<EffectAreaState>>> cells;

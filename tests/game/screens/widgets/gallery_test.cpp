@@ -160,7 +160,7 @@ CharacterSkillDisplayInfo:
   - {characterId: hero_1002, skillIndex: 101, iconName: skill_heart, displayName: Blow, description: BlowText}
 HeroDeployBonusSkillInfo: [{characterId: hero_1002, skillIdx: 1, positions: [Horizontal(0)], statInfos: *stats}]
 HeroDeploySkillDisplayInfo:
-  - {characterId: hero_1002, skillIndex: 1, effectAreaDeployIndex: 20, iconName: skill_banner, displayName: Blow}
+  - {characterId: hero_1002, skillIndex: 1, effectAreaDeployIndex: 15, iconName: skill_banner, displayName: Blow}
 )yaml");
     const CharacterInfo& hero = CharacterInfo::manager().at("hero_1002");
     Dungeon::UnitStatComponent unit(CharacterHelper::getBaseStat(hero, 20, 3));
