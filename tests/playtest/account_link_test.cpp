@@ -168,5 +168,42 @@ TEST(AccountLinkPlay, TheSecondMachineOfAPersonTakesTheFirstsProgressByLinkingTh
     second.game.stop();
 }
 
+/// A second machine that has been played for longer than the first, on a player of its own, is still asked before its
+/// copy takes the place of the one that the account holds.
+TEST(AccountLinkPlay, AnotherPlayersCopyPlayedForLongerIsNotUploadedOverTheAccountsUnasked) {
+    ServerProcess server;
+    ZuEngine::TemporaryFolder folders;
+    {
+        Machine first(folders / "first", server.url());
+        first.startAndReachHome();
+        Shortcuts::give("currency(softCurrency,123456)");
+        first.openAccountTab();
+        ASSERT_FALSE(first.linkFacebook());
+        first.answerDialog();
+        Shortcuts::save(first.game);
+        first.game.runFor(5);
+        first.game.stop();
+    }
+
+    Machine second(folders / "second", server.url());
+    second.startAndReachHome();
+    second.game.runFor(300); // longer than the first was played
+    Shortcuts::save(second.game);
+    second.openAccountTab();
+    EXPECT_TRUE(second.linkFacebook()) << "offered the choice between its own copy and the cloud's";
+    second.game.stop();
+
+    Machine third(folders / "third", server.url());
+    third.startAndReachHome();
+    third.openAccountTab();
+    ASSERT_TRUE(third.linkFacebook());
+    third.tap("CloudSaveDataPopupUI/confirmButton");
+    third.answerDialog(1);
+    third.answerDialog();
+    third.reachHome();
+    EXPECT_TRUE(Shortcuts::has("currency(softCurrency,123456)")) << "the account still holds the first's progress";
+    third.game.stop();
+}
+
 } // namespace
 } // namespace Playtest

@@ -138,6 +138,8 @@ void UserProfileController::load(const UserData& data) {
     }
     if (isBlank(userId()))
         assignUserId(data);
+    else
+        keepUserIdInSave(data);
 
     writeBack(
         values->registerUpdateOnly([data](const std::string& key, const ProfileValue& value, const ProfileValue&) {
@@ -160,6 +162,13 @@ void UserProfileController::assignUserId(const UserData& data) {
     LogUtil::log("userId: " + id);
     setProfileData(Key::userId, id);
     storeMember(data, Key::userId, id);
+}
+
+void UserProfileController::keepUserIdInSave(const UserData& data) {
+    const Json* stored = data.getLocalSingletonRecord(profileRecord);
+    const Json* id = stored && stored->isObject() ? stored->find(Key::userId) : nullptr;
+    if (!id || id->isNull() || isBlank(id->asText()))
+        storeMember(data, Key::userId, userId());
 }
 
 void UserProfileController::setProfileData(const std::string& key, ProfileValue value) {

@@ -91,6 +91,10 @@ private:
     void load(const UserData& data) override;
     void show(const UserProfileData& record);
     void assignUserId(const UserData& data);
+    /// A profile that the back end answers is not stored in the save, which would then carry no player id, and the
+    /// comparison of this device's copy with the cloud's could not tell another player's copy from this one's. So the
+    /// save keeps the id it was first played under, and a later login under another id leaves it as it is.
+    void keepUserIdInSave(const UserData& data);
 
     ProfileValue profileValueOr(const std::string& key, ProfileValue fallback) const;
 

@@ -1,4 +1,5 @@
 #include "core/futures/validation.h"
+#include "core/json/json.h"
 #include "core/observable/seq.h"
 #include "framework/profile/user_counter_controller.h"
 #include "framework/profile/user_profile_controller.h"
@@ -38,6 +39,30 @@ TEST_F(Profile, ANewPlayerGetsOneAndItsChangesLast) {
     EXPECT_EQ(profile.currentStage(), (WorldStage{"frost-peak", 12}));
     EXPECT_EQ(profile.levelRecord(), LevelRecord("vip", 2));
     EXPECT_EQ(VipController::instance().levelRecord()->content().exp, 5);
+}
+
+/// Online the profile comes from the back end's answer; the save still has to name the player it belongs to, or a copy
+/// of another player could not be told from this one's when the cloud's copy is compared with it.
+TEST_F(Profile, ASaveKeepsTheIdOfTheBackEndPlayerItWasFirstPlayedUnder) {
+    const auto logInAs = [&](const std::string& id) {
+        const UserData online(
+            Json::parse(R"({"profile": {"userId": ")" + id + R"(", "username": ")" + id + R"(", "createdAt": 0}})"),
+            userData().localData());
+        profile.initialize(online);
+    };
+    const auto savedId = [&] { return userData().getLocalSingletonRecord("profile")->getString("userId"); };
+    // What a save played online held so far: the members that the profile writes back, and no id.
+    userData().setLocalSingletonRecord("profile", Json::parse(R"({"currentStage": "world_1-1"})"));
+
+    logInAs("backEndPlayer1");
+    EXPECT_EQ(profile.userId(), "backEndPlayer1");
+    EXPECT_EQ(savedId(), "backEndPlayer1");
+
+    // Another login of the same save, as after the back end made this machine a new player, shows the new id and
+    // leaves the save's.
+    logInAs("backEndPlayer2");
+    EXPECT_EQ(profile.userId(), "backEndPlayer2");
+    EXPECT_EQ(savedId(), "backEndPlayer1");
 }
 
 TEST_F(Profile, CounterSubscribersKeepTheirLargestAdvance) {
