@@ -144,7 +144,10 @@ std::vector<ITarget*> WorldInstance::allTargets() const {
 
 void WorldInstance::restartStage(bool retryBossFight) {
     currentStage_.value().skipToBossFight = retryBossFight;
-    tryGoToState(WorldStateID::Start);
+    // The team may have changed since its heroes were loaded: saved in the editor while the fight went on, or put in
+    // by a restart whose loading this start replaces. Without their pools the team cannot be fielded, and the stage
+    // would never begin. Heroes already loaded answer at once.
+    tryGoToState(WorldStateID::Start, DungeonGameplayUtil::preloadFormation(currentStage()));
 }
 
 void WorldInstance::restartStage(const std::string& formationKey, int formationPage) {

@@ -66,8 +66,8 @@ public:
     /// A copy. Heroes are listed also when dead.
     std::vector<ITarget*> allTargets() const;
 
+    /// Both wait for the team's heroes to load.
     void restartStage(bool retryBossFight);
-    /// Waits for the new heroes to load.
     void restartStage(const std::string& formationKey, int formationPage);
     std::optional<StageParam> tryGetNextStage() const;
     std::optional<StageParam> tryGetPreviousStage() const;

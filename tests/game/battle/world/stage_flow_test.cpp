@@ -8,7 +8,9 @@
 #include "core/random.h"
 #include "engine/world/camera.h"
 #include "engine/world/physics.h"
+#include "framework/formation/formation_controller.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/support/tables.h"
 #include "game/battle/effects/dungeon_time.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
@@ -106,6 +108,34 @@ TEST_F(StageFlowTest, ADefeatLeftUnansweredDoesNotActOnTheFightOfTheTeamPutInAft
     runSeconds(3);
     EXPECT_FALSE(presenter->hasShown("lose"));
     EXPECT_EQ(world().currentStage().stage, 2);
+}
+
+TEST_F(StageFlowTest, AStageStartedAgainWaitsForTheHeroesOfItsTeam) {
+    FormationRecord formation{std::vector<std::string>(15), 7};
+    formation.characters[7] = "knight";
+    ASSERT_EQ(refusalOf(FormationController::instance().saveFormation(formation, 1, "default")), "");
+    startStage();
+    addSettings({{"enterStageForceLoadingTime", "0"}}); // no wait that would cover the loading
+    const auto fielded = [] {
+        return std::ranges::count_if(DungeonManager::getFormation().unitGroups(),
+                                     [](const auto& group) { return group != nullptr; });
+    };
+    ASSERT_EQ(fielded(), 1);
+
+    // Saved in the editor while the fight goes on, the team is not loaded until the stage starts again.
+    formation.characters[3] = "pikemen";
+    ASSERT_EQ(refusalOf(FormationController::instance().saveFormation(formation, 1, "default")), "");
+    world().restartStage(false);
+    runUntilState(WorldStateID::Battle);
+    EXPECT_EQ(fielded(), 2);
+
+    // A retry answered while a restart with another team still loads it.
+    formation.characters[5] = "archer";
+    ASSERT_EQ(refusalOf(FormationController::instance().saveFormation(formation, 1, "default")), "");
+    world().restartStage("default", 1);
+    world().restartStage(false);
+    runUntilState(WorldStateID::Battle);
+    EXPECT_EQ(fielded(), 3);
 }
 
 TEST_F(StageFlowTest, AutomaticBossFightsNeverAskThePlayer) {
