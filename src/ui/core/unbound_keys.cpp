@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace ZuRuntime::UI {
 namespace {
@@ -20,10 +22,33 @@ bool isHidden(ZuScope& scope, RouteCode route) {
     return route != 0 && isHidden(scope, UIRouter::parentOf(route));
 }
 
-bool isUnbound(ZuScope& scope, RouteKey key, KeyReach reach) {
+/// The routes that only binders yet to start serve, by the scope that holds their keys: parts of the view never shown
+/// so far, such as a mode of a screen that its state keeps out of sight. A route that a started binder serves too, as
+/// the root of a panel or a row always is, is not one of them: its keys are watched, or not, already.
+using Routes = std::set<std::pair<const ZuScope*, RouteCode>>;
+
+Routes findWaitingRoutes() {
+    Routes waiting;
+    Routes served;
+    for (CanvasBinder* binder :
+         Engine::Scene::instance().findComponents<CanvasBinder>(Engine::Search::IncludeInactive)) {
+        auto* scope = binder->getComponentInParent<ComponentScope>(Engine::Search::IncludeInactive);
+        const auto* root = binder->getComponentInParent<ZuScope>(Engine::Search::IncludeInactive);
+        if (scope && root)
+            (binder->isStarted() ? served : waiting).emplace(root, scope->getRoute());
+    }
+    for (const auto& route : served)
+        waiting.erase(route);
+    return waiting;
+}
+
+bool isUnbound(ZuScope& scope, RouteKey key, KeyReach reach, const Routes& waiting) {
     const PropertyValue value = scope.getProperty(key);
     const bool isWatched = value.isCallback() ? scope.isMonitored(key.routeCode) : scope.isMonitored(key);
-    return !isWatched && !value.isNull() && (reach == KeyReach::WholeViews || !isHidden(scope, key.routeCode));
+    if (isWatched || value.isNull())
+        return false;
+    return reach == KeyReach::WholeViews ||
+           (!isHidden(scope, key.routeCode) && !waiting.contains({&scope, key.routeCode}));
 }
 
 /// The binders of the hidden parts, made to watch their keys until `release`.
@@ -61,8 +86,11 @@ private:
 
 std::vector<std::string> findUnboundKeys(KeyReach reach) {
     std::optional<EarlyBinders> early;
+    Routes waiting;
     if (reach == KeyReach::WholeViews)
         early.emplace();
+    else
+        waiting = findWaitingRoutes();
     const Engine::Search search =
         reach == KeyReach::WholeViews ? Engine::Search::IncludeInactive : Engine::Search::ActiveOnly;
     std::vector<std::string> unbound;
@@ -70,7 +98,7 @@ std::vector<std::string> findUnboundKeys(KeyReach reach) {
         if (!scope->getMap())
             continue;
         for (const RouteKey key : scope->getMap()->keys()) {
-            if (isUnbound(*scope, key, reach))
+            if (isUnbound(*scope, key, reach, waiting))
                 unbound.push_back(scope->sceneObject().path() + ": " + key.toString());
         }
     }

@@ -187,11 +187,17 @@ TEST_F(ElementTest, UnboundKeysAreThoseThatNoBinderWatches) {
     UIElement& hidden = screen.add("hidden");
     hidden.setEnabled(false);
     hidden.add<TextElement>("inner", "not started yet");
-    bind(screen, R"(
+    screen.add("boss").add<TextElement>("leave", "in a mode not shown yet");
+    const Engine::SceneObject& view = bind(screen, R"(
 children:
   title: {ZuNamespaceScope: {}, Probe: {}}
-  hidden: {ZuNamespaceScope: {}, CanvasBinder: {}})");
-    EXPECT_THAT(findUnboundKeys(), ElementsAre("Root: deadButton.leftClickCallback", "Root: titel.text"));
+  hidden: {ZuNamespaceScope: {}, CanvasBinder: {}}
+  Boss:
+    active: false
+    children:
+      boss: {ZuNamespaceScope: {}, children: {leave: {ZuNamespaceScope: {}, Probe: {}}}})");
+    EXPECT_THAT(findUnboundKeys(), ElementsAre("Root: deadButton.leftClickCallback", "Root: titel.text"))
+        << "the mode's binder has yet to start";
 
     // The hidden part's binder has yet to start: the whole view is looked at only when asked for.
     const auto withHidden =
@@ -199,6 +205,7 @@ children:
     EXPECT_THAT(findUnboundKeys(KeyReach::WholeViews), withHidden);
     EXPECT_THAT(findUnboundKeys(KeyReach::WholeViews), withHidden) << "the binders are let go after each check";
     hidden.setEnabled(true); // and the binder, let go, starts as usual once shown
+    view.findDescendant("Boss")->setActive(true);
     runFrames();
     EXPECT_THAT(findUnboundKeys(), withHidden);
 }

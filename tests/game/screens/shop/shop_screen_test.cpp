@@ -2,6 +2,7 @@
 #include "core/support/log_capture.h"
 #include "core/time/date_time.h"
 #include "core/views/views.h"
+#include "engine/ui/graphic.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/shop/shop_controller.h"
@@ -18,6 +19,7 @@
 #include "game/screens/support/view_keys.h"
 #include "game/screens/widgets/quantity_picker.h"
 #include "runtime/time/synchronized_time.h"
+#include "ui/core/scope.h"
 #include "ui/panels/ui_root.h"
 
 #include <gmock/gmock.h>
@@ -144,7 +146,6 @@ TEST_F(ShopScreenTest, OpensOnTheTabOfItsParameterAndListsVisibleCataloguesByInd
     const std::vector<std::string> shopKeys = {
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: background.spriteName",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: button.interactable",
-        "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: button.state",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: newTag.count",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: notification.count",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: offlineItemAmount.enable",
@@ -195,6 +196,23 @@ TEST_F(ShopScreenTest, AGroupShowsItsFirstVisibleProductAndStepsThroughAllInInde
     EXPECT_EQ(arrows(), std::pair(true, false));
     promote(true); // a change of visibility keeps the player's place
     EXPECT_EQ(arrows(), std::pair(true, false));
+}
+
+TEST_F(ShopScreenTest, APriceThatThePlayerCannotPayIsGreyUntilHeCan) {
+    openOn(ShopUI::Type::Gem);
+    runSeconds(0.5);
+    const Engine::SceneObject* card =
+        UIRoot::instance().findPanel("UI/ShopUI/ShopUI")->sceneObject().findDescendant("Card");
+    ASSERT_TRUE(card);
+    const Engine::SceneObject* face = card->findDescendant("Faces")->findDescendant("Gem");
+    ASSERT_TRUE(face && face->activeInHierarchy()) << "the first product of the tab is paid in gems";
+    const Engine::SceneObject* shade = face->findDescendant("Grey");
+    ASSERT_TRUE(shade) << "the price tag shows whether it can be paid";
+    const auto* grey = shade->getComponent<Engine::Image>();
+    EXPECT_TRUE(grey->enabled()) << "10 gems, and the player has none";
+    give({"currency(hardCurrency,10)"});
+    runFrames();
+    EXPECT_FALSE(grey->enabled());
 }
 
 TEST_F(ShopScreenTest, PromotionTagsAcceptTrueInAnyCaseOrANumberOtherThanZero) {
