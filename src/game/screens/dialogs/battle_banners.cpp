@@ -2,7 +2,6 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
-#include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "core/text/parse.h"
 #include "core/text/strings.h"
@@ -84,10 +83,7 @@ BossSummonSettingUI::BossSummonSettingUI() {
     autoButton.setLeftClick(toggleAutoBossCombat);
     retryButton.setOption(OptionTypes::RETRY_BOSS_COMBAT_ON_FAIL);
     retryButton.setLeftClick(toggleRetryOnFail);
-    // The retry switch does nothing while the boss is not challenged by itself, so it says so by not taking presses.
-    const auto followAuto = [this] { retryButton.setInteractable(OptionsController::instance().autoBossCombat()); };
-    autoWatch = OptionsController::instance().preferences()->monitor(OptionTypes::AUTO_BOSS_COMBAT, followAuto);
-    followAuto();
+    retryButton.takePressesWhile(OptionTypes::AUTO_BOSS_COMBAT);
 }
 
 void BossSummonSettingUI::toggleAutoBossCombat() {

@@ -111,7 +111,6 @@ public:
 private:
     OptionToggleButtonElement& autoButton = add<OptionToggleButtonElement>("autoButton");
     OptionToggleButtonElement& retryButton = add<OptionToggleButtonElement>("retryButton");
-    Registration autoWatch;
 };
 
 /// Tells once that the boss can now be challenged.
