@@ -83,6 +83,7 @@ BossSummonSettingUI::BossSummonSettingUI() {
     autoButton.setLeftClick(toggleAutoBossCombat);
     retryButton.setOption(OptionTypes::RETRY_BOSS_COMBAT_ON_FAIL);
     retryButton.setLeftClick(toggleRetryOnFail);
+    retryButton.takePressesWhile(OptionTypes::AUTO_BOSS_COMBAT);
 }
 
 void BossSummonSettingUI::toggleAutoBossCombat() {

@@ -138,6 +138,7 @@ PotionSettingUI::PotionSettingUI() {
     autoUsePotionButton.setLeftClick(onAutoPotionClicked);
     onlyUseInBossBattleButton.setOption(OptionTypes::ONLY_USE_POTION_IN_BOSS_BATTLE);
     onlyUseInBossBattleButton.setLeftClick(onOnlyUsePotionInBossClicked);
+    onlyUseInBossBattleButton.takePressesWhile(OptionTypes::AUTO_USE_POTION);
 
     thresholdSlider.setMinMax(0, 1);
     thresholdSlider.onSliderChanged = [this](float value) {

@@ -20,6 +20,14 @@ void OptionToggleButtonElement::setOption(const std::string& optionKey) {
     show();
 }
 
+void OptionToggleButtonElement::takePressesWhile(const std::string& optionKey) {
+    const auto follow = [this, optionKey] {
+        setInteractable(OptionsController::instance().getPreferenceBool(optionKey));
+    };
+    requiredReg = OptionsController::instance().preferences()->monitor(optionKey, follow);
+    follow();
+}
+
 OptionVolumeElement::OptionVolumeElement() {
     setMinMax(0, sliderMax);
 }

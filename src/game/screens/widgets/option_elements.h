@@ -13,9 +13,12 @@ public:
     explicit OptionToggleButtonElement(const std::string& optionKey) { setOption(optionKey); }
 
     void setOption(const std::string& optionKey);
+    /// Takes presses only while the option of `optionKey` is on, for a switch whose press does nothing until then.
+    void takePressesWhile(const std::string& optionKey);
 
 private:
     Registration reg;
+    Registration requiredReg;
 };
 
 /// A volume slider from 0 to 100 with a mute button. Moving the slider unmutes.

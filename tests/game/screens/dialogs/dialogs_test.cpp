@@ -277,6 +277,23 @@ TEST_F(DialogsTest, RetryingTheBossNeedsItsAutomaticChallenge) {
     EXPECT_FALSE(options.retryBossCombatOnFail());
 }
 
+TEST_F(DialogsTest, TheRetrySwitchTakesPressesOnlyWhileTheBossIsChallengedByItself) {
+    BossSummonSettingUI& settings = BossSummonSettingUI::instance();
+    attach("UI/BossSummonSettingUI", settings);
+    settings.showPanel();
+    // A button that never wrote the key takes presses.
+    const auto retryTakesPresses = [&settings] {
+        return settings.add("retryButton").getProperty(BinderProperty::interactable).toText() != "False";
+    };
+    EXPECT_FALSE(retryTakesPresses());
+    click(settings, "autoButton");
+    EXPECT_TRUE(retryTakesPresses());
+    click(settings, "retryButton");
+    click(settings, "autoButton"); // switching the challenge off switches the retry off with it
+    EXPECT_FALSE(OptionsController::instance().retryBossCombatOnFail());
+    EXPECT_FALSE(retryTakesPresses());
+}
+
 TEST_F(DialogsTest, ADefeatNoticeWaitsForTheHomeScreenAndShowsOverItsTemplate) {
     DefeatNoticeUI& notice = DefeatNoticeUI::instance();
     attach("UI/DefeatNoticeUI", notice);

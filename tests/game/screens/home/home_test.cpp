@@ -213,6 +213,16 @@ TEST_F(HomeScreenTest, ThePotionSettingsShowOverTheirTemplate) {
     runSeconds(0.5);
     EXPECT_TRUE(unboundKeysAre("UI/PotionSettingUI",
                                {"PotionSettingUI: currentPercentage", "PotionSettingUI: threshold.fillPercent"}));
+
+    // The boss-fights-only switch does nothing while the potions are not drunk by themselves, so it takes no presses.
+    const auto bossOnlyTakesPresses = [&settings] {
+        return settings.add("onlyUseInBossBattleButton").getProperty(BinderProperty::interactable).toText() != "False";
+    };
+    EXPECT_FALSE(bossOnlyTakesPresses());
+    click(settings, "autoUsePotionButton");
+    EXPECT_TRUE(bossOnlyTakesPresses());
+    click(settings, "autoUsePotionButton");
+    EXPECT_FALSE(bossOnlyTakesPresses());
 }
 
 TEST_F(HomeScreenTest, HomeEmptiesTheHistorySoBackNeverOpensAScreenLeftForHome) {
