@@ -221,6 +221,10 @@ public:
     std::vector<HostEvent> takeEvents() override {
         std::vector<HostEvent> events;
         for (SDL_Event event; SDL_PollEvent(&event);) {
+            // A window that closes takes the keyboard with it, as an application that a phone ends has lost the
+            // screen first: the game is told that the player looked away, and reminds them to come back.
+            if (event.type == SDL_QUIT)
+                events.push_back(HostEvent{.kind = Kind::FocusLost});
             if (auto translated = translate(event))
                 events.push_back(std::move(*translated));
         }

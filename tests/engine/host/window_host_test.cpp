@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <sched.h>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -27,6 +30,28 @@ TEST(WindowHost, ItsDeviceTellsWhatBringingPixelsAcrossCosts) {
     const RenderDevice::UploadCost cost = device->uploadCost();
     EXPECT_GT(cost.perUpload, 0);
     EXPECT_GT(cost.perPixel, 0);
+}
+
+/// Ending the game, by its window's close or by a signal, tells it first that the player looked away, as a phone does
+/// before it ends an application: what the game does then for a player who is away (its reminders) is done.
+TEST(WindowHost, TellsOfTheLostFocusBeforeTheQuit) {
+    std::unique_ptr<Host> host;
+    try {
+        host = openWindow({.title = "test", .size = Vec2i(64, 64)});
+    } catch (const NotSupportedException& error) {
+        GTEST_SKIP() << error.what();
+    }
+    host->takeEvents();
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    std::vector<HostEvent::Kind> kinds;
+    for (int frame = 0; frame < 100 && std::ranges::find(kinds, HostEvent::Kind::Quit) == kinds.end(); ++frame) {
+        for (const HostEvent& event : host->takeEvents()) {
+            if (event.kind == HostEvent::Kind::FocusLost || event.kind == HostEvent::Kind::Quit)
+                kinds.push_back(event.kind);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(kinds, (std::vector{HostEvent::Kind::FocusLost, HostEvent::Kind::Quit}));
 }
 
 using WindowHostTest = EngineTest;
