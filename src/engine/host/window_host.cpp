@@ -227,6 +227,11 @@ public:
                 events.push_back(HostEvent{.kind = Kind::FocusLost});
             if (auto translated = translate(event))
                 events.push_back(std::move(*translated));
+            // What follows a change of size waits in the queue for the next frame, which the screens will have laid
+            // out for the new size first: until then a click lands on what was laid out for the old one, and its
+            // place would be counted from the old window's bottom.
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                break;
         }
         measure();
         return events;

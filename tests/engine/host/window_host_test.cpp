@@ -5,6 +5,7 @@
 #include "engine/render/render_device.h"
 #include "engine/support/engine_test.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,31 @@ TEST(WindowHost, TellsOfTheLostFocusBeforeTheQuit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(kinds, (std::vector{HostEvent::Kind::FocusLost, HostEvent::Kind::Quit}));
+}
+
+/// A click that comes in the same moment as a change of the window's size is left to the frame after, when the screens
+/// are laid out for the new size and its place is counted from the new window's bottom.
+TEST(WindowHost, LeavesWhatFollowsAChangeOfSizeToTheNextFrame) {
+    std::unique_ptr<Host> host;
+    try {
+        host = openWindow({.title = "test", .size = Vec2i(64, 64)});
+    } catch (const NotSupportedException& error) {
+        GTEST_SKIP() << error.what();
+    }
+    host->takeEvents();
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .state = SDL_PRESSED, .x = 10, .y = 20};
+    ASSERT_EQ(SDL_PushEvent(&resized), 1);
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    const auto presses = [](const std::vector<HostEvent>& events) {
+        return std::ranges::count(events, HostEvent::Kind::PointerDown, &HostEvent::kind);
+    };
+    EXPECT_EQ(presses(host->takeEvents()), 0);
+    EXPECT_EQ(presses(host->takeEvents()), 1);
 }
 
 using WindowHostTest = EngineTest;
