@@ -221,8 +221,17 @@ public:
     std::vector<HostEvent> takeEvents() override {
         std::vector<HostEvent> events;
         for (SDL_Event event; SDL_PollEvent(&event);) {
+            // A window that closes takes the keyboard with it, as an application that a phone ends has lost the
+            // screen first: the game is told that the player looked away, and reminds them to come back.
+            if (event.type == SDL_QUIT)
+                events.push_back(HostEvent{.kind = Kind::FocusLost});
             if (auto translated = translate(event))
                 events.push_back(std::move(*translated));
+            // What follows a change of size waits in the queue for the next frame, which the screens will have laid
+            // out for the new size first: until then a click lands on what was laid out for the old one, and its
+            // place would be counted from the old window's bottom.
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                break;
         }
         measure();
         return events;

@@ -5,9 +5,13 @@
 #include "engine/render/render_device.h"
 #include "engine/support/engine_test.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <sched.h>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -27,6 +31,53 @@ TEST(WindowHost, ItsDeviceTellsWhatBringingPixelsAcrossCosts) {
     const RenderDevice::UploadCost cost = device->uploadCost();
     EXPECT_GT(cost.perUpload, 0);
     EXPECT_GT(cost.perPixel, 0);
+}
+
+/// Ending the game, by its window's close or by a signal, tells it first that the player looked away, as a phone does
+/// before it ends an application: what the game does then for a player who is away (its reminders) is done.
+TEST(WindowHost, TellsOfTheLostFocusBeforeTheQuit) {
+    std::unique_ptr<Host> host;
+    try {
+        host = openWindow({.title = "test", .size = Vec2i(64, 64)});
+    } catch (const NotSupportedException& error) {
+        GTEST_SKIP() << error.what();
+    }
+    host->takeEvents();
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    std::vector<HostEvent::Kind> kinds;
+    for (int frame = 0; frame < 100 && std::ranges::find(kinds, HostEvent::Kind::Quit) == kinds.end(); ++frame) {
+        for (const HostEvent& event : host->takeEvents()) {
+            if (event.kind == HostEvent::Kind::FocusLost || event.kind == HostEvent::Kind::Quit)
+                kinds.push_back(event.kind);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(kinds, (std::vector{HostEvent::Kind::FocusLost, HostEvent::Kind::Quit}));
+}
+
+/// A click that comes in the same moment as a change of the window's size is left to the frame after, when the screens
+/// are laid out for the new size and its place is counted from the new window's bottom.
+TEST(WindowHost, LeavesWhatFollowsAChangeOfSizeToTheNextFrame) {
+    std::unique_ptr<Host> host;
+    try {
+        host = openWindow({.title = "test", .size = Vec2i(64, 64)});
+    } catch (const NotSupportedException& error) {
+        GTEST_SKIP() << error.what();
+    }
+    host->takeEvents();
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .state = SDL_PRESSED, .x = 10, .y = 20};
+    ASSERT_EQ(SDL_PushEvent(&resized), 1);
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    const auto presses = [](const std::vector<HostEvent>& events) {
+        return std::ranges::count(events, HostEvent::Kind::PointerDown, &HostEvent::kind);
+    };
+    EXPECT_EQ(presses(host->takeEvents()), 0);
+    EXPECT_EQ(presses(host->takeEvents()), 1);
 }
 
 using WindowHostTest = EngineTest;
