@@ -17,6 +17,7 @@ void CurrencyCostButtonElement::setPrice(const StackableList& costs) {
     if (costs.empty()) {
         CostButtonElement::unsetCost();
         setEnough(true);
+        display.hideIcon();
         return;
     }
     setCosts(costs);

@@ -74,7 +74,7 @@ public:
 
     /// Only shows it; `setCost` decides the state.
     void setDisplay(const ICurrencyItem& currency, int maxLength) { display.setCurrency(currency, maxLength); }
-    /// Follows the costs and shows the first, which must be a currency. With none, it is affordable.
+    /// Follows the costs and shows the first, which must be a currency. With none, it is affordable and shows no icon.
     void setPrice(const StackableList& costs);
     /// Takes the state from the quote, and shows its first cost, which must be a currency.
     void setQuotedPrice(const Quote& quote);

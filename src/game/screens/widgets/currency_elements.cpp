@@ -6,21 +6,35 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/tables/records/currency_info.h"
 
+#include <utility>
+
 namespace Kelvo::Marchfall::UI {
 
 void CurrencyElement::setCurrency(const ICurrencyItem& item) {
-    icon.setSpriteName(item.iconName());
+    showIcon(item.iconName());
     setProperty(BinderProperty::value, item.displayAmount());
 }
 
 void CurrencyElement::setCurrency(const ICurrencyItem& item, int maxLength) {
-    icon.setSpriteName(item.iconName());
+    showIcon(item.iconName());
     setProperty(BinderProperty::value, item.getDisplayAmount(maxLength));
 }
 
 void CurrencyElement::setCurrency(const std::string& templateId) {
-    icon.setSpriteName(CurrencyInfo::manager().at(templateId).iconName);
+    showIcon(CurrencyInfo::manager().at(templateId).iconName);
     setProperty(BinderProperty::value, "0");
+}
+
+void CurrencyElement::hideIcon() {
+    icon.setSpriteName("");
+    icon.setColor(Engine::Color::clear());
+    iconHidden = true;
+}
+
+void CurrencyElement::showIcon(const std::string& spriteName) {
+    icon.setSpriteName(spriteName);
+    if (std::exchange(iconHidden, false))
+        icon.setColor(Engine::Color::white());
 }
 
 UserCurrencyElement::UserCurrencyElement() : reg(std::make_unique<Registration>()) {}

@@ -27,9 +27,15 @@ public:
     void setCurrency(const ICurrencyItem& item, int maxLength);
     /// With the amount 0.
     void setCurrency(const std::string& templateId);
+    /// Shows no currency's icon, until the next currency: a picture without a sprite would show as a plain square. The
+    /// amount stays as it is.
+    void hideIcon();
 
 private:
+    void showIcon(const std::string& spriteName);
+
     SpriteElement& icon = add<SpriteElement>("");
+    bool iconHidden = false;
 };
 
 /// Follows the player's balance of one currency.

@@ -1,10 +1,12 @@
 #include "core/futures/validation.h"
 #include "core/lifetime.h"
 #include "core/observable/change_scope.h"
+#include "engine/math/color.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/tables/records/currency_info.h"
 #include "framework/tables/records/dynamic_shop_info.h"
 #include "game/features/support/features_test.h"
 #include "game/info/character_skill_display_info.h"
@@ -63,6 +65,18 @@ TEST_F(WidgetsTest, ACostButtonFollowsTheSumOfItsCostsUntilItIsUnset) {
     button.unsetCost();
     spend(gems(12));
     EXPECT_EQ(text(button, "state"), "active");
+}
+
+TEST_F(WidgetsTest, AFreePriceShowsNoIconUntilTheNextPrice) {
+    CurrencyCostButtonElement button;
+    const auto opacity = [&] { return button.getProperty(BinderProperty::color).as<Engine::Color>().a; };
+    button.setPrice({});
+    EXPECT_EQ(text(button, "spriteName"), "");
+    EXPECT_EQ(opacity(), 0.f); // a picture without a sprite would show as a white square
+    EXPECT_EQ(text(button, "state"), "active");
+    button.setPrice({gems(6)});
+    EXPECT_EQ(text(button, "spriteName"), CurrencyInfo::manager().at("hardCurrency").iconName);
+    EXPECT_EQ(opacity(), 1.f);
 }
 
 TEST_F(WidgetsTest, ABalanceAndABadgeShowWhereAnOperationLeavesThemOnceItEnds) {
