@@ -333,6 +333,19 @@ BENCHMARK_CAPTURE(firstOpening, achievements, Opening::Shortcut, "UI_Achievement
 BENCHMARK_CAPTURE(firstOpening, powers, Opening::Shortcut, "UI_Traits", "")->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, dungeons, Opening::Tap, "UI_Challenge", "")->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, shop, Opening::Tap, "UI_Shop", "")->UseManualTime()->Iterations(3);
+// The screens that the menu bars of the groups lead to, beside the tabs above.
+BENCHMARK_CAPTURE(firstOpening, pets, Opening::Shortcut, "UI_Pet", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, codex, Opening::Shortcut, "UI_Codex", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, dailyDish, Opening::Shortcut, "UI_DailyDish", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, monthCard, Opening::Shortcut, "UI_MonthCard", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, potions, Opening::Shortcut, "UI_Potion", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, dishes, Opening::Shortcut, "UI_Dish", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, goods, Opening::Shortcut, "UI_GeneralGood", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, specialDungeons, Opening::Shortcut, "UI_SpecialDungeon", "")
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, relics, Opening::Shortcut, "UI_Relics", "")->UseManualTime()->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, influence, Opening::Shortcut, "UI_Influence", "")->UseManualTime()->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, stages, Opening::Tap, "HomeUI/stageProgressButton", "StageSelectUI/confirmButton")
     ->UseManualTime()
     ->Iterations(3);
