@@ -349,6 +349,9 @@ BENCHMARK_CAPTURE(firstOpening, influence, Opening::Shortcut, "UI_Influence", ""
 BENCHMARK_CAPTURE(firstOpening, stages, Opening::Tap, "HomeUI/stageProgressButton", "StageSelectUI/confirmButton")
     ->UseManualTime()
     ->Iterations(3);
+BENCHMARK_CAPTURE(firstOpening, currencies, Opening::Tap, "HomeMenuUI/softCurrency", "HomeMenuUI/currencyList/Card")
+    ->UseManualTime()
+    ->Iterations(3);
 BENCHMARK_CAPTURE(firstOpening, summonDropRates, Opening::Tap, "GachaUI/detailButton", "GachaDropRateUI/Rates",
                   "UI_Gacha")
     ->UseManualTime()

@@ -26,7 +26,7 @@ void snapshotLateGameSave(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(length);
     destroySingletons();
 }
-BENCHMARK(snapshotLateGameSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(snapshotLateGameSave)->Unit(benchmark::kMicrosecond);
 
 /// The worker's part of a save, backup and sync included, and the load at the next start.
 void writeAndLoadLateGameSave(benchmark::State& state) {
