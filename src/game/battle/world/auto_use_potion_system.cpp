@@ -62,8 +62,16 @@ void AutoUsePotionSystem::onCharacterHpChange(const CharacterController& charact
     const BigInt& maxHealth = character.stat().MaxHealth.finalValue();
     if (maxHealth.isZero() || BigIntFloat::divideToFloat01(health, maxHealth) > choices.autoUsePotionThreshold())
         return;
-    if (refillIfEmpty() && !dispenser->isInCooldown())
-        ErrorHandler::handleError(dispenser->useOne(OptionsController::instance().usingPotionId()));
+    // A potion heals the whole team before its cooldown begins, and each heal is a change of health that comes back
+    // here: without the guard, a second hero below the threshold would drink another potion in the same moment.
+    if (drinking || !refillIfEmpty() || dispenser->isInCooldown())
+        return;
+    drinking = true;
+    const struct Drunk {
+        bool& drinking;
+        ~Drunk() { drinking = false; }
+    } drunk{drinking};
+    ErrorHandler::handleError(dispenser->useOne(OptionsController::instance().usingPotionId()));
 }
 
 bool AutoUsePotionSystem::isEmptyPotion() const {

@@ -65,6 +65,7 @@ private:
     std::optional<Dispenser> dispenser;
     WorldStateID currentState = WorldStateID::Complete;
     const BattleOptions* choices_ = nullptr; // the world's, during a phase
+    bool drinking = false;                   ///< while a potion is being used
     // The tokens by pointer, so that this header needs only their names.
     std::unique_ptr<RegistrationGroup> optionRegs;
     std::unique_ptr<Registration> potionReg;

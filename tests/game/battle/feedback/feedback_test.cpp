@@ -138,6 +138,33 @@ TEST_F(FeedbackTest, PotionsAreUsedAtTheThresholdAndReplacedWhenTheyRunOut) {
     EXPECT_EQ(used.size(), 1u);
 }
 
+TEST_F(FeedbackTest, APotionsHealOfTheWholeTeamDrinksNoSecondOne) {
+    installRows<ConsumableInfo>({{.templateId = "plain", .rarity = 3}});
+    give({"consumable(plain,5)"});
+    OptionsController::instance().setUsingPotionId("plain");
+    choose([](auto& choices) { choices.autoUsePotion = true; });
+    bool cooling = true;
+    int used = 0;
+    // As a potion's actions run: the heal of every hero first, then the cooldown.
+    AutoUsePotionSystem::instance().systemEnabled = true;
+    AutoUsePotionSystem::instance().setDispenser({[&] { return cooling; },
+                                                  [&](const std::string&) {
+                                                      ++used;
+                                                      for (CharacterController* character : characters())
+                                                          character->stat().increaseCurrentHealth(BigInt(1));
+                                                      cooling = true;
+                                                      return Validation<>::success();
+                                                  }});
+    startStage();
+    ASSERT_GT(characters().size(), 1U);
+    for (CharacterController* character : characters()) // all of them low, while the last potion cools down
+        character->stat().decreaseCurrentHealth(character->stat().MaxHealth.finalValue() / 4 * 3);
+
+    cooling = false;
+    characters().front()->stat().decreaseCurrentHealth(BigInt(1));
+    EXPECT_EQ(used, 1);
+}
+
 } // namespace
 
 } // namespace Kelvo::Marchfall::Dungeon
