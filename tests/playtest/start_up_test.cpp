@@ -4,6 +4,7 @@
 #include "core/json/json.h"
 #include "core/observable/collections.h"
 #include "engine/content/resources.h"
+#include "engine/input/event_system.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/audio/audio_studio.h"
@@ -15,6 +16,7 @@
 #include "game/info/side_dungeon_info.h"
 #include "game/info/stage_info.h"
 #include "game/screens/battle/battle_screens_presenter.h"
+#include "game/screens/dialogs/lose_ui.h"
 #include "game/screens/dungeons/dungeon_states.h"
 #include "playtest/autoplayer.h"
 #include "playtest/screen.h"
@@ -281,6 +283,24 @@ TEST_F(StartUpTest, TheBattleHasItsScreensBackAfterAnAutoplay) {
     Kelvo::Marchfall::UI::SideDungeonDetailState::goToDungeon(dungeons, 0);
     player.tap(player.reach("SideDungeonDetailUI/enterButton"));
     EXPECT_TRUE(game.runUntil([] { return GameStateMachine::instance().currentState() == SIDE_DUNGEON_GAME; }, 10));
+}
+
+TEST_F(StartUpTest, APressInTheDefeatPopupsFirstFrameReachesItsButton) {
+    launch();
+    reachHome();
+    Shortcuts::clearStagesBefore("world_1-12");
+    reachHome();
+    const Kelvo::Marchfall::UI::LoseUI& popup = Kelvo::Marchfall::UI::LoseUI::instance();
+    ASSERT_TRUE(game.runUntil([&] { return popup.enabled(); }, 180));
+
+    // The frame in which the battle asks for it, with nothing in front of its buttons.
+    const std::vector<Engine::SceneObject*> retry = findShown("LoseUI/retryButton");
+    ASSERT_FALSE(retry.empty()) << "its view is there as it is asked for";
+    const std::optional<Engine::Vec2> point = Engine::EventSystem::instance().reachablePoint(*retry.front());
+    ASSERT_TRUE(point) << "a press there hits what is in front of it";
+    player.tap(*point);
+    EXPECT_TRUE(game.runUntil([&] { return !popup.enabled(); }, 2));
+    EXPECT_EQ(Shortcuts::currentStage(), "world_1-12") << "the stage is tried again";
 }
 
 TEST_F(StartUpTest, TheSplashScreenComesFirstAndGoesByItself) {
