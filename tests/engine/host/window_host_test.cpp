@@ -16,16 +16,23 @@
 namespace Engine {
 namespace {
 
+/// A small window of the game's, where this machine can open one.
+struct SmallWindow : testing::Test {
+    void SetUp() override {
+        try {
+            host = openWindow({.title = "test", .size = Vec2i(64, 64)});
+        } catch (const NotSupportedException& error) {
+            GTEST_SKIP() << error.what();
+        }
+    }
+
+    std::unique_ptr<Host> host;
+};
+
 /// Whatever stands between the window and its driver (the device that keeps the picture workers off the processors
 /// while a driver draws on them) says what the driver's device says of bringing pixels across: the sprite caches bound
 /// what a frame takes in by it.
-TEST(WindowHost, ItsDeviceTellsWhatBringingPixelsAcrossCosts) {
-    std::unique_ptr<Host> host;
-    try {
-        host = openWindow({.title = "test", .size = Vec2i(64, 64)});
-    } catch (const NotSupportedException& error) {
-        GTEST_SKIP() << error.what();
-    }
+TEST_F(SmallWindow, ItsDeviceTellsWhatBringingPixelsAcrossCosts) {
     RenderDevice* device = host->renderDevice();
     ASSERT_NE(device, nullptr);
     const RenderDevice::UploadCost cost = device->uploadCost();
@@ -35,13 +42,7 @@ TEST(WindowHost, ItsDeviceTellsWhatBringingPixelsAcrossCosts) {
 
 /// Ending the game, by its window's close or by a signal, tells it first that the player looked away, as a phone does
 /// before it ends an application: what the game does then for a player who is away (its reminders) is done.
-TEST(WindowHost, TellsOfTheLostFocusBeforeTheQuit) {
-    std::unique_ptr<Host> host;
-    try {
-        host = openWindow({.title = "test", .size = Vec2i(64, 64)});
-    } catch (const NotSupportedException& error) {
-        GTEST_SKIP() << error.what();
-    }
+TEST_F(SmallWindow, TellsOfTheLostFocusBeforeTheQuit) {
     host->takeEvents();
     ASSERT_EQ(std::raise(SIGTERM), 0);
     std::vector<HostEvent::Kind> kinds;
@@ -57,13 +58,7 @@ TEST(WindowHost, TellsOfTheLostFocusBeforeTheQuit) {
 
 /// A click that comes in the same moment as a change of the window's size is left to the frame after, when the screens
 /// are laid out for the new size and its place is counted from the new window's bottom.
-TEST(WindowHost, LeavesWhatFollowsAChangeOfSizeToTheNextFrame) {
-    std::unique_ptr<Host> host;
-    try {
-        host = openWindow({.title = "test", .size = Vec2i(64, 64)});
-    } catch (const NotSupportedException& error) {
-        GTEST_SKIP() << error.what();
-    }
+TEST_F(SmallWindow, LeavesWhatFollowsAChangeOfSizeToTheNextFrame) {
     host->takeEvents();
     SDL_Event resized{};
     resized.type = SDL_WINDOWEVENT;
