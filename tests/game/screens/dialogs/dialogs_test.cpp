@@ -281,10 +281,7 @@ TEST_F(DialogsTest, TheRetrySwitchTakesPressesOnlyWhileTheBossIsChallengedByItse
     BossSummonSettingUI& settings = BossSummonSettingUI::instance();
     attach("UI/BossSummonSettingUI", settings);
     settings.showPanel();
-    // A button that never wrote the key takes presses.
-    const auto retryTakesPresses = [&settings] {
-        return settings.add("retryButton").getProperty(BinderProperty::interactable).toText() != "False";
-    };
+    const auto retryTakesPresses = [&settings] { return takesPresses(settings, "retryButton"); };
     EXPECT_FALSE(retryTakesPresses());
     click(settings, "autoButton");
     EXPECT_TRUE(retryTakesPresses());

@@ -215,9 +215,7 @@ TEST_F(HomeScreenTest, ThePotionSettingsShowOverTheirTemplate) {
                                {"PotionSettingUI: currentPercentage", "PotionSettingUI: threshold.fillPercent"}));
 
     // The boss-fights-only switch does nothing while the potions are not drunk by themselves, so it takes no presses.
-    const auto bossOnlyTakesPresses = [&settings] {
-        return settings.add("onlyUseInBossBattleButton").getProperty(BinderProperty::interactable).toText() != "False";
-    };
+    const auto bossOnlyTakesPresses = [&settings] { return takesPresses(settings, "onlyUseInBossBattleButton"); };
     EXPECT_FALSE(bossOnlyTakesPresses());
     click(settings, "autoUsePotionButton");
     EXPECT_TRUE(bossOnlyTakesPresses());

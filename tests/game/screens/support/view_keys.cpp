@@ -9,6 +9,8 @@
 #include "game/models/components.h"
 #include "game/screens/components.h"
 #include "ui/binders/image_binder.h"
+#include "ui/core/binder_property.h"
+#include "ui/core/element.h"
 #include "ui/core/scope.h"
 #include "ui/core/unbound_keys.h"
 #include "ui/panels/ui_root.h"
@@ -58,6 +60,10 @@ testing::AssertionResult unboundKeysAre(const std::string& viewPath, std::vector
     if (!watched.empty())
         failure << viewPath << " lists keys that are now watched or no longer written:\n  " << join(watched, "\n  ");
     return failure;
+}
+
+bool takesPresses(ZuRuntime::UI::UIElement& screen, std::string_view path) {
+    return screen.add(path).getProperty(ZuRuntime::UI::BinderProperty::interactable).toText() != "False";
 }
 
 } // namespace Kelvo::Marchfall::UI

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
 class ComponentRegistry;
+}
+
+namespace ZuRuntime::UI {
+class UIElement;
 }
 
 namespace Kelvo::Marchfall::UI {
@@ -28,5 +33,8 @@ std::vector<std::string> unboundKeys(const std::string& viewPath);
 ///
 ///     EXPECT_TRUE(unboundKeysAre("UI/HomeUI", {"HomeUI: userInfo.name"}));
 testing::AssertionResult unboundKeysAre(const std::string& viewPath, std::vector<std::string> expected);
+
+/// Whether the child of `screen` at `path` takes presses: one that never wrote "interactable" does.
+bool takesPresses(ZuRuntime::UI::UIElement& screen, std::string_view path);
 
 } // namespace Kelvo::Marchfall::UI
