@@ -310,6 +310,29 @@ TEST_F(ShopScreenTest, ATapOnAVideoPriceShowsTheVideoAndTheCardStillBuysTheProdu
     EXPECT_EQ(notices->shown.size(), 1U) << "the purchase's rewards; the video's token is not shown";
 }
 
+// With the video's token already held, the window's buy claims the product without a video, and its video button says
+// so rather than asking for one.
+TEST_F(ShopScreenTest, TheWindowsVideoButtonSaysClaimWhileTheVideoIsAlreadyPaidFor) {
+    const auto videoState = [] {
+        return window().add("paymentState").add("adsState").getProperty(BinderProperty::state).toText();
+    };
+    ask("watched");
+    EXPECT_EQ(videoState(), "ready");
+    window().onClickClose();
+
+    give({"currency(token,1)"});
+    const Future<int> answer = ask("watched");
+    EXPECT_EQ(videoState(), "skip");
+    pressBuy();
+    ASSERT_TRUE(answer.isSuccess());
+    EXPECT_EQ(answer.value(), 1);
+    EXPECT_EQ(videos->shown, 0);
+
+    ASSERT_TRUE(ShopController::instance().currencyBuy("watched", 1).isSuccess()); // the token is spent
+    ask("watched");
+    EXPECT_EQ(videoState(), "ready");
+}
+
 TEST_F(ShopScreenTest, PromotionTagsAcceptTrueInAnyCaseOrANumberOtherThanZero) {
     for (const auto& [text, expected] : std::vector<std::pair<std::string, bool>>{
              {"TRUE", true}, {"2", true}, {"-1", true}, {"0", false}, {"no", false}, {"  ", false}}) {
