@@ -90,7 +90,13 @@ void PurchaseWindowUI::setProduct(const ProductPtr& shown) {
             currencyIcon.setSpriteName(currency->iconName());
         paymentState.setProperty("value", unitCost->getAmountString());
     } else if (paymentType == ProductHelper::PaymentType::Ads) {
-        adsState.setAdvertisement(*ExtraDataProperty::tryGetAdvertisementId(info.extraData));
+        const std::string advertisementId = *ExtraDataProperty::tryGetAdvertisementId(info.extraData);
+        adsState.setAdvertisement(advertisementId);
+        // A video watched before, on the card's price, has paid already: the buy claims without one, as it says.
+        if (AdvertisementHelper::alreadyWatched(advertisementId)) {
+            adsState.unsetAdvertisement();
+            adsState.setSkip();
+        }
     }
 
     if (canSelectQuantity_)

@@ -2,12 +2,16 @@
 #include "core/support/log_capture.h"
 #include "core/time/date_time.h"
 #include "core/views/views.h"
+#include "engine/host.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/scroll_rect.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/product_info.h"
+#include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/features.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/shop/new_indicator_controller.h"
@@ -16,6 +20,7 @@
 #include "game/info/support/shipped_tables.h"
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/shop/shop_ui.h"
+#include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
 #include "game/screens/widgets/quantity_picker.h"
 #include "runtime/time/synchronized_time.h"
@@ -34,10 +39,13 @@ CurrencyInfo:
   - {templateId: hardCurrency}
   - {templateId: softCurrency}
   - {templateId: allowance, extraData: {hidden: "true"}}
+  - {templateId: token, extraData: {hidden: "true"}}
+AdvertisementInfo: [{advertisementId: video, rewards: ["currency(token,1)"]}]
 ShopCatalogInfo:
   - {shopType: Basic, catalogId: later, index: 2, productGroups: [{index: 0, productIds: [promo]}]}
   - {shopType: Basic, catalogId: first, index: 1, productGroups: [{index: 0, productIds: [c, a, b]}]}
-  - {shopType: Gem, catalogId: gems, productGroups: [{index: 0, productIds: [many]}, {index: 1, productIds: [gift]}]}
+  - {shopType: Gem, catalogId: gems, productGroups: [{index: 0, productIds: [many]}, {index: 1, productIds: [gift]},
+                                                     {index: 2, productIds: [watched]}]}
   - {shopType: Limited, catalogId: once, productGroups: [{index: 0, productIds: [single]}]}
   - {shopType: Event, catalogId: event, productGroups: [{index: 0, productIds: [promoted]}]}
   - {shopType: Event, catalogId: aside, productGroups: [{index: 0, productIds: [asidePromoted]}]}
@@ -53,15 +61,32 @@ ProductInfo:
      rewards: ["currency(softCurrency,1)"], extraData: {templatePath: UI/ShopUI/Card, canBuyMultiple: "true"}}
   - {productId: gift, catalogId: gems, costs: ["currency(allowance,1)"], rewards: ["currency(softCurrency,100)"],
      extraData: {templatePath: UI/ShopUI/Card}}
+  - {productId: watched, catalogId: gems, costs: ["currency(token,1)"], rewards: ["currency(softCurrency,50)"],
+     extraData: {templatePath: UI/ShopUI/Card, advertisementId: video}}
   - {productId: bulk, costs: ["currency(hardCurrency,10)"], rewards: ["currency(softCurrency,1)"],
      extraData: {canBuyMultiple: "1"}}
   - {productId: promoted, catalogId: event, condition: "Subscription(promo)", extraData: {templatePath: UI/ShopUI/Card}}
   - {productId: asidePromoted, catalogId: aside, condition: "Subscription(promo)", extraData: {templatePath: UI/ShopUI/Card}}
 )yaml";
 
+/// Videos that are ready at once; each one shown is watched to its end unless told otherwise.
+struct CountedVideos final : Platform::IAdvertisementBridge {
+    Future<bool> loadRewardedAdvertisementFuture() const override { return futures::sTrue(); }
+    Future<bool> initialize(const Platform::AdServiceInitParam&) override { return futures::sTrue(); }
+    Future<bool> showRewardedAdvertisement(const std::string&) override {
+        ++shown;
+        return futures::success(isWatchedToTheEnd);
+    }
+
+    int shown = 0;
+    bool isWatchedToTheEnd = true;
+};
+
 class ShopScreenTest : public FeaturesTest {
 protected:
     ShopScreenTest() {
+        // Before the cards are made: a price button asks whether a video is ready as it is filled.
+        AdvertisementController::instance().setBridge(videos, "unit");
         installTables(shopTables);
         addSettings({{"dailyResetStackables", "currency(allowance,1)"}, {"purchaseWindowMaxBuyAmount", "10"}});
         useControllers<NewIndicatorController>();
@@ -69,6 +94,7 @@ protected:
         UIRoot::instance().attachUI("LocalUI/MiniLoadingUI", MiniLoadingUI::instance());
         UIRoot::instance().attachUI("UI/ShopUI/ShopUI", ShopUI::instance());
         UIRoot::instance().attachUI("UI/PurchaseWindowUI", PurchaseWindowUI::instance());
+        RewardDispatcher::setNoticePresenter(notices);
         logIn();
         createNotificationMonitors();
     }
@@ -107,6 +133,40 @@ protected:
         return answer;
     }
     static void pressBuy() { invoke(window().add("buyButton"), BinderProperty::leftClickCallback); }
+    /// The shown objects of that name on the shop's view, in the order of the view.
+    static std::vector<const Engine::SceneObject*> shownNamed(std::string_view name) {
+        std::vector<const Engine::SceneObject*> found;
+        for (const auto* transform : UIRoot::instance()
+                                         .findPanel("UI/ShopUI/ShopUI")
+                                         ->sceneObject()
+                                         .getComponentsInChildren<Engine::RectTransform>()) {
+            if (transform->sceneObject().name() == name)
+                found.push_back(&transform->sceneObject());
+        }
+        return found;
+    }
+    /// A finger's press and release at that share of the object's rectangle from its bottom left, through the hit
+    /// test, as the player taps.
+    void tap(const Engine::SceneObject& object, Engine::Vec2 share = Engine::Vec2(0.5f)) {
+        const Engine::Rect bounds = object.rectTransform().worldBounds();
+        for (const auto kind : {Engine::HostEvent::Kind::PointerDown, Engine::HostEvent::Kind::PointerUp}) {
+            host().inject({.kind = kind, .position = bounds.min() + bounds.size() * share});
+            runFrames();
+        }
+        runSeconds(0.5);
+    }
+    /// Scrolls the tab to its last row.
+    void scrollToTheEnd() {
+        for (auto* scroll : UIRoot::instance()
+                                .findPanel("UI/ShopUI/ShopUI")
+                                ->sceneObject()
+                                .getComponentsInChildren<Engine::ScrollRect>())
+            scroll->setNormalizedPosition(1, 0);
+        runSeconds(0.5);
+    }
+
+    std::shared_ptr<CountedVideos> videos = std::make_shared<CountedVideos>();
+    std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
 };
 
 /// The shipped shop, without its screens.
@@ -145,7 +205,6 @@ TEST_F(ShopScreenTest, OpensOnTheTabOfItsParameterAndListsVisibleCataloguesByInd
     runSeconds(0.5);
     const std::vector<std::string> shopKeys = {
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: background.spriteName",
-        "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: button.interactable",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: newTag.count",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: notification.count",
         "ShopUI/Page/Board/Scroll/catalogsList/SmallCatalog/Groups/Group/Card/Card: offlineItemAmount.enable",
@@ -213,6 +272,65 @@ TEST_F(ShopScreenTest, APriceThatThePlayerCannotPayIsGreyUntilHeCan) {
     give({"currency(hardCurrency,10)"});
     runFrames();
     EXPECT_FALSE(grey->enabled());
+}
+
+// The video on a card's price is played by a tap on the price and pays what the video gives; the product itself is
+// still bought through the card, whose window then asks for no second video. A gem price is only a picture on the card.
+TEST_F(ShopScreenTest, ATapOnAVideoPriceShowsTheVideoAndTheCardStillBuysTheProduct) {
+    openOn(ShopUI::Type::Gem);
+    runSeconds(0.5);
+    const std::vector<const Engine::SceneObject*> prices = shownNamed("Faces");
+    const std::vector<const Engine::SceneObject*> cards = shownNamed("inquireButton");
+    ASSERT_EQ(prices.size(), 3U) << "many, gift, watched";
+    ASSERT_EQ(cards.size(), 3U);
+
+    tap(*prices[0]);
+    EXPECT_TRUE(window().hasPendingRequest()) << "a tap on a gem price opens the card's window";
+    window().onClickClose();
+    runSeconds(0.5);
+
+    scrollToTheEnd(); // the video is on the second row
+    videos->isWatchedToTheEnd = false;
+    tap(*prices[2]);
+    EXPECT_EQ(videos->shown, 1);
+    EXPECT_EQ(owned("token"), 0) << "a video closed early pays nothing";
+    videos->isWatchedToTheEnd = true;
+    tap(*prices[2]);
+    EXPECT_EQ(videos->shown, 2);
+    EXPECT_EQ(owned("token"), 1);
+    EXPECT_FALSE(window().hasPendingRequest()) << "the price is not the card";
+
+    tap(*cards[2], Engine::Vec2(0.5f, 0.9f)); // above the picture
+    ASSERT_TRUE(window().hasPendingRequest());
+    pressBuy();
+    runSeconds(3);
+    EXPECT_EQ(videos->shown, 2) << "the video was watched on the price";
+    EXPECT_EQ(owned("token"), 0);
+    EXPECT_EQ(owned("softCurrency"), 50);
+    EXPECT_EQ(notices->shown.size(), 1U) << "the purchase's rewards; the video's token is not shown";
+}
+
+// With the video's token already held, the window's buy claims the product without a video, and its video button says
+// so rather than asking for one.
+TEST_F(ShopScreenTest, TheWindowsVideoButtonSaysClaimWhileTheVideoIsAlreadyPaidFor) {
+    const auto videoState = [] {
+        return window().add("paymentState").add("adsState").getProperty(BinderProperty::state).toText();
+    };
+    ask("watched");
+    EXPECT_EQ(videoState(), "ready");
+    window().onClickClose();
+
+    give({"currency(token,1)"});
+    const Future<int> answer = ask("watched");
+    EXPECT_EQ(videoState(), "skip");
+    pressBuy();
+    ASSERT_TRUE(answer.isSuccess());
+    EXPECT_EQ(answer.value(), 1);
+    EXPECT_EQ(videos->shown, 0);
+
+    ASSERT_TRUE(ShopController::instance().currencyBuy("watched", 1).isSuccess()); // the token is spent
+    ask("watched");
+    EXPECT_EQ(videoState(), "ready");
 }
 
 TEST_F(ShopScreenTest, PromotionTagsAcceptTrueInAnyCaseOrANumberOtherThanZero) {
