@@ -8,8 +8,10 @@
 #include "framework/player_data/save_files.h"
 #include "support/late_game_document.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <boost/json.hpp>
+#include <cstdio>
 
 namespace {
 
@@ -91,7 +93,51 @@ boost::json::value boostValue(const Json& value) {
     return nullptr;
 }
 
+/// A copy without the integers too long for 64 bits, which the anchor can only write as doubles.
+Json withoutLongIntegers(const Json& value) {
+    const auto isLong = [](const Json& member) { return member.isInteger() && !member.asBigInt().tryToInt64(); };
+    if (value.isArray()) {
+        Json elements = Json::array();
+        for (const Json& element : value.asArray()) {
+            if (!isLong(element)) {
+                elements.push(withoutLongIntegers(element));
+            }
+        }
+        return elements;
+    }
+    if (value.isObject()) {
+        Json members = Json::object();
+        for (const auto& [key, member] : value.asObject()) {
+            if (!isLong(member)) {
+                members.set(key, withoutLongIntegers(member));
+            }
+        }
+        return members;
+    }
+    return value;
+}
+
+/// Whether ours and the anchor write the same text for the document, but for its integers past 64 bits; printed
+/// where they part otherwise, as the two would then not be timed on the same work.
+bool writeTheSameText(const Json& document) {
+    const Json comparable = withoutLongIntegers(document);
+    const std::string ours = comparable.dump();
+    const std::string anchor = boost::json::serialize(boostValue(comparable));
+    if (ours == anchor) {
+        return true;
+    }
+    const auto apart = static_cast<std::size_t>(
+        std::mismatch(ours.begin(), ours.end(), anchor.begin(), anchor.end()).first - ours.begin());
+    const std::size_t from = apart - std::min<std::size_t>(apart, 40);
+    std::fprintf(stderr,
+                 "The texts part at byte %zu of %zu (ours) and %zu (the anchor's):\n  ours:   ...%s\n  anchor: ...%s\n",
+                 apart, ours.size(), anchor.size(), ours.substr(from, 80).c_str(), anchor.substr(from, 80).c_str());
+    return false;
+}
+
 void boostSerializeLateGameDocument(benchmark::State& state) {
+    static const bool sameText = writeTheSameText(lateGameDocument());
+    state.counters["sameText"] = sameText ? 1 : 0;
     const boost::json::value document = boostValue(lateGameDocument());
     std::size_t length = 0;
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 #include "core/json/json.h"
+#include "core/numbers/big_int.h"
 #include "core/support/printers.h"
 
 #include <fmt/core.h>
@@ -17,6 +18,49 @@ TEST(Json, TextSurvivesARoundTripWithOrderAndLongIntegers) {
         EXPECT_EQ(Json::parse(Json::parse(text).dump(2)), Json::parse(text));
     }
     EXPECT_EQ(Json::parse("\xEF\xBB\xBF [\"\\ud83d\\ude00\"] \n"), Json::array({"😀"}));
+}
+
+// The bytes written for every kind of value a save holds, as the writer has always written them: a save read and
+// written again must come out as it went in.
+TEST(Json, WritesTheBytesItAlwaysHas) {
+    const Json document = Json::object({
+        {"zeta", "first, though last in order"},
+        {"escapes", "\"quoted\" \\ / tab\t line\n return\r"},
+        {"controls", std::string("\x00\x01\x08\x0c\x1f\x7f", 6)},
+        {"unicode", "é ü ß 日本 😀, cut \xE2\x82"},
+        {"integers", Json::array({0, -1, INT64_MAX, INT64_MIN, UINT64_MAX, BigInt(INT64_MIN) - 1,
+                                  -BigInt::pow10(40) - 7, BigInt::pow10(60) + 1})},
+        {"reals", Json::array({0.1, 1.0 / 3, -2.5, 3.0, -0.0, 0.1f, 1e15, 1e16, 1e-5, 0.0001, 2.5e-8, 1e100,
+                               -1.7976931348623157e308, 5e-324, 123456789.125})},
+        {"empty", Json::object({{"array", Json::array()}, {"object", Json::object()}, {"text", ""}})},
+        {"nested", Json::array({Json::object({{"b", Json::array({Json::array({nullptr})})}, {"a", false}}), true})},
+    });
+    const std::string compact =
+        R"({"zeta":"first, though last in order",)"
+        R"("escapes":"\"quoted\" \\ / tab\t line\n return\r",)"
+        "\"controls\":\"\\u0000\\u0001\\u0008\\u000c\\u001f\x7f\","
+        "\"unicode\":\"é ü ß 日本 😀, cut \xEF\xBF\xBD\xEF\xBF\xBD\","
+        R"("integers":[0,-1,9223372036854775807,-9223372036854775808,18446744073709551615,-9223372036854775809,)"
+        R"(-10000000000000000000000000000000000000007,1000000000000000000000000000000000000000000000000000000000001],)"
+        R"("reals":[0.1,0.3333333333333333,-2.5,3.0,-0.0,0.1,1000000000000000.0,1e+16,1e-05,0.0001,2.5e-08,1e+100,)"
+        R"(-1.7976931348623157e+308,5e-324,123456789.125],)"
+        R"("empty":{"array":[],"object":{},"text":""},)"
+        R"("nested":[{"b":[[null]],"a":false},true]})";
+    EXPECT_EQ(document.dump(), compact);
+    EXPECT_EQ(Json::parse(compact).dump(), compact);
+
+    EXPECT_EQ(document.at("nested").dump(2), "[\n"
+                                             "  {\n"
+                                             "    \"b\": [\n"
+                                             "      [\n"
+                                             "        null\n"
+                                             "      ]\n"
+                                             "    ],\n"
+                                             "    \"a\": false\n"
+                                             "  },\n"
+                                             "  true\n"
+                                             "]");
+    EXPECT_EQ(document.at("empty").dump(2), "{\n  \"array\": [],\n  \"object\": {},\n  \"text\": \"\"\n}");
 }
 
 TEST(Json, ARepeatedKeyReplacesTheValueInItsPlace) {

@@ -117,6 +117,74 @@ TEST(BigInt, CarriesAndBorrowsAcrossItsStorageSizes) {
     }
 }
 
+/// The product of two decimal magnitudes, by long multiplication in base 10^9.
+std::string longProduct(const std::string& a, const std::string& b) {
+    constexpr std::uint64_t base = 1'000'000'000;
+    const auto chunks = [](const std::string& digits) {
+        std::vector<std::uint64_t> lowFirst;
+        for (auto end = static_cast<std::ptrdiff_t>(digits.size()); end > 0; end -= 9) {
+            const std::ptrdiff_t begin = std::max<std::ptrdiff_t>(0, end - 9);
+            lowFirst.push_back(
+                std::stoull(digits.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin))));
+        }
+        return lowFirst;
+    };
+    const std::vector<std::uint64_t> x = chunks(a);
+    const std::vector<std::uint64_t> y = chunks(b);
+    std::vector<std::uint64_t> product(x.size() + y.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < y.size(); ++j) {
+            const std::uint64_t sum = product[i + j] + x[i] * y[j] + carry;
+            product[i + j] = sum % base;
+            carry = sum / base;
+        }
+        product[i + y.size()] += carry;
+    }
+    while (product.size() > 1 && product.back() == 0) {
+        product.pop_back();
+    }
+    std::string digits = std::to_string(product.back());
+    for (auto chunk = product.rbegin() + 1; chunk != product.rend(); ++chunk) {
+        const std::string part = std::to_string(*chunk);
+        digits += std::string(9 - part.size(), '0') + part;
+    }
+    return digits;
+}
+
+TEST(BigInt, ProductsAreExactWhereverTheMethodChanges) {
+    // Operand lengths in limbs: within 128 bits and just past them, around the inline limbs and each size of block,
+    // and on both sides of where the long multiplication gives way to splitting the operands, balanced or not.
+    const std::pair<int, int> lengths[] = {{2, 1},   {3, 1},   {3, 3},     {12, 1},    {12, 12},  {13, 12},  {16, 16},
+                                           {21, 11}, {22, 22}, {24, 24},   {32, 32},   {33, 31},  {40, 13},  {64, 64},
+                                           {65, 64}, {90, 30}, {100, 100}, {150, 149}, {200, 60}, {300, 300}};
+    // Limbs of all ones carry through every limb of the product; the digits of a plain sequence spread the others.
+    const auto allOnes = [](int limbs) { return BigInt::pow(2, 64 * limbs) - 1; };
+    const auto spread = [](int limbs) {
+        // As many digits as fit the limbs, and enough to need every one of them.
+        const auto count = static_cast<std::size_t>(64 * limbs * 0.30102);
+        std::string digits(count, '0');
+        std::uint32_t state = 12'345 + static_cast<std::uint32_t>(limbs);
+        for (char& digit : digits) {
+            state = state * 1'103'515'245 + 12'345;
+            digit = static_cast<char>('0' + (state >> 16) % 10);
+        }
+        digits[0] = '9';
+        return BigInt::parse(digits);
+    };
+    for (const auto& [longer, shorter] : lengths) {
+        SCOPED_TRACE(testing::Message() << longer << " by " << shorter << " limbs");
+        for (const auto& [a, b] :
+             {std::pair(allOnes(longer), allOnes(shorter)), std::pair(spread(longer), spread(shorter)),
+              std::pair(allOnes(longer), spread(shorter))}) {
+            const std::string expected = longProduct(a.toString(), b.toString());
+            EXPECT_EQ((a * b).toString(), expected);
+            EXPECT_EQ((b * -a).toString(), "-" + expected);
+            EXPECT_EQ((a * a).toString(), longProduct(a.toString(), a.toString()));
+        }
+    }
+}
+
 TEST(BigInt, ValuesOutliveTheThreadThatMadeThem) {
     std::vector<BigInt> made;
     std::thread worker([&] {
