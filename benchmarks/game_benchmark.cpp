@@ -1728,10 +1728,9 @@ void picturesBesideFrames(benchmark::State& state, bool isWorking) {
             const std::size_t from = pictures.size() * std::size_t(frame) / ordering;
             const std::size_t to = pictures.size() * std::size_t(frame + 1) / ordering;
             for (std::size_t i = from; i < to; ++i) {
-                submitCounted(
-                    (*costs)[i],
-                    [document = pictures[i].first->document(pictures[i].second.x, pictures[i].second.y),
-                     size = pictures[i].second] { return Engine::Sprite::rasterise(document, size.x, size.y, 1); });
+                submitCounted((*costs)[i], [picture = pictures[i].first->picture(), size = pictures[i].second] {
+                    return picture->rasterise(size.x, size.y, 1);
+                });
             }
         };
         state.ResumeTiming();

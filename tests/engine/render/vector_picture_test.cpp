@@ -1,6 +1,9 @@
+#include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
+#include "engine/render/sprite.h"
 #include "engine/render/vector_picture.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +11,16 @@
 
 namespace Engine {
 namespace {
+
+/// The largest difference of two bitmaps' channels.
+int worstDifference(const Bitmap& a, const Bitmap& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < std::min(a.pixels().size(), b.pixels().size()); ++i) {
+        const Rgba8 p = a.pixels()[i], q = b.pixels()[i];
+        worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+    }
+    return worst;
+}
 
 /// The mean difference of two bitmaps' channels, in levels of 255; 255 if their sizes differ.
 double meanDifference(const Bitmap& a, const Bitmap& b) {
@@ -73,6 +86,41 @@ TEST(VectorPicture, DrawsDocumentsAsTheLibraryReaderDid) {
     for (const auto& [name, document] : cases) {
         const Bitmap ours = VectorPicture::parse(document).rasterise();
         EXPECT_LT(meanDifference(ours, rasteriseSvg(document)), 0.75) << name;
+    }
+}
+
+// Every sprite of the game at half and at full size, as a picture worker draws it and as the image library's reader
+// drew its document: the look must not change.
+TEST(VectorPicture, DrawsEverySpriteOfTheGameAsTheLibraryReaderDid) {
+    if (!Resources::instance().exists(SpriteAtlas::indexFile))
+        GTEST_SKIP() << "the game's content is not built";
+    for (const char* name : {"Battle", "Icons", "Interface", "Portraits", "Scenery", "Title"}) {
+        double sum = 0;
+        double worstMean = 0;
+        int worstPixel = 0;
+        int count = 0;
+        for (const SpritePtr& sprite : Resources::instance().load<const SpriteAtlas>(name)->sprites()) {
+            for (const float scale : {0.5f, 1.f}) {
+                const int width = std::max(1, static_cast<int>(std::ceil(sprite->size().x * scale)));
+                const int height = std::max(1, static_cast<int>(std::ceil(sprite->size().y * scale)));
+                const std::string document = sprite->document(width, height);
+                if (document.empty())
+                    continue;
+                const Bitmap ours = sprite->rasterise(width, height);
+                const Bitmap theirs = rasteriseSvg(document);
+                const double mean = meanDifference(ours, theirs);
+                worstPixel = std::max(worstPixel, worstDifference(ours, theirs));
+                EXPECT_LT(mean, 8) << sprite->name() << " at " << width << "x" << height;
+                sum += mean;
+                worstMean = std::max(worstMean, mean);
+                ++count;
+            }
+        }
+        ASSERT_GT(count, 0) << name;
+        fmt::print(
+            "{}: {} pictures, mean difference {:.2f} of 255, {:.2f} in the worst picture, {} in the worst pixel\n",
+            name, count, sum / count, worstMean, worstPixel);
+        EXPECT_LT(sum / count, 1.25) << name;
     }
 }
 
