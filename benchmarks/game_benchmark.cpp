@@ -5,12 +5,14 @@
 #include "engine/application.h"
 #include "engine/content/resources.h"
 #include "engine/host/drawing_work.h"
+#include "engine/host/image_codec.h"
 #include "engine/host/window_device.h"
 #include "engine/host/window_host.h"
 #include "engine/render/drawn_frame.h"
 #include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/vector_picture.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/graphic.h"
 #include "framework/economy/claims.h"
@@ -1728,10 +1730,9 @@ void picturesBesideFrames(benchmark::State& state, bool isWorking) {
             const std::size_t from = pictures.size() * std::size_t(frame) / ordering;
             const std::size_t to = pictures.size() * std::size_t(frame + 1) / ordering;
             for (std::size_t i = from; i < to; ++i) {
-                submitCounted(
-                    (*costs)[i],
-                    [document = pictures[i].first->document(pictures[i].second.x, pictures[i].second.y),
-                     size = pictures[i].second] { return Engine::Sprite::rasterise(document, size.x, size.y, 1); });
+                submitCounted((*costs)[i], [picture = pictures[i].first->picture(), size = pictures[i].second] {
+                    return picture->rasterise(size.x, size.y, 1);
+                });
             }
         };
         state.ResumeTiming();
@@ -1773,6 +1774,46 @@ void picturesBesideFrames(benchmark::State& state, bool isWorking) {
 }
 BENCHMARK_CAPTURE(picturesBesideFrames, working, true)->Apply(threeTimedRuns);
 BENCHMARK_CAPTURE(picturesBesideFrames, idle, false)->Apply(threeTimedRuns);
+
+/// How a screen's worth of pictures is rasterised in `screenOfPicturesRasterised`.
+enum class PictureRaster { ReadOnce, ReadEach, LibraryFromText };
+
+/// A screen's worth of pictures (`screenOfPictures`, those with shapes) rasterised one after another on this thread,
+/// each with the margin of a pixel that a page keeps around it: from each sprite's shapes read once, as the sprite
+/// keeps them (`readOnce`); read afresh for each (`readEach`); or, the anchor, from the document formatted for its size
+/// and given to the image library's reader, as the pictures were made before (`libraryFromText`). The time is the
+/// screen's; "count" is the pictures and "kpx" their pixels in thousands.
+void screenOfPicturesRasterised(benchmark::State& state, PictureRaster raster) {
+    auto pictures = screenOfPictures();
+    std::erase_if(pictures, [](const auto& picture) { return picture.first->definition().shapes.empty(); });
+    for (const auto& [sprite, size] : pictures)
+        sprite->picture()->picture(); // read before the clock starts
+    double kilopixels = 0;
+    for (const auto& [sprite, size] : pictures)
+        kilopixels += double(size.x + 2) * (size.y + 2) / 1000;
+    for (auto _ : state) {
+        for (const auto& [sprite, size] : pictures) {
+            Engine::Bitmap pixels;
+            if (raster == PictureRaster::ReadOnce) {
+                pixels = sprite->picture()->rasterise(size.x, size.y, 1);
+            } else if (raster == PictureRaster::ReadEach) {
+                const Engine::Vec2 scale = Engine::Vec2(size) / sprite->size();
+                pixels = Engine::VectorPicture::parse(sprite->definition().shapes)
+                             .rasterise(size.x, size.y, Engine::Affine::scaling(scale), 1);
+            } else {
+                pixels = Engine::rasteriseSvg(sprite->document(size.x, size.y), 1);
+            }
+            benchmark::DoNotOptimize(pixels.pixels().data());
+        }
+    }
+    state.counters["count"] = double(pictures.size());
+    state.counters["kpx"] = kilopixels;
+}
+
+BENCHMARK_CAPTURE(screenOfPicturesRasterised, readOnce, PictureRaster::ReadOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenOfPicturesRasterised, readEach, PictureRaster::ReadEach)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(screenOfPicturesRasterised, libraryFromText, PictureRaster::LibraryFromText)
+    ->Unit(benchmark::kMillisecond);
 
 /// A round of seven screens from the home screen, headless at 540 by 960 and drawn each frame, each shown for two
 /// seconds: the time reported is how long the picture workers ran over it, in milliseconds, all that the screens

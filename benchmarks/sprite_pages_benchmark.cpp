@@ -8,6 +8,7 @@
 #include "engine/render/picture_workers.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
+#include "engine/render/vector_picture.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -63,14 +64,15 @@ void pictureWithMargin(benchmark::State& state, bool withRoom) {
         fmt::format(R"svg(<svg width="{0}" height="{0}"><circle cx="512" cy="512" r="480" fill="#3070c0"/>)svg"
                     R"svg(<rect x="100" y="200" width="800" height="300" fill="#e0a020" opacity="0.7"/></svg>)svg",
                     side);
+    const VectorPicture picture = VectorPicture::parse(document);
     double faults = 0;
     for (auto _ : state) {
         const std::int64_t before = pageFaultsSoFar();
         Bitmap framed(1, 1);
         if (withRoom) {
-            framed = rasteriseSvg(document, 1);
+            framed = picture.rasterise(1);
         } else {
-            const Bitmap pixels = rasteriseSvg(document);
+            const Bitmap pixels = picture.rasterise();
             framed = Bitmap(pixels.width() + 2, pixels.height() + 2);
             framed.copy(pixels, pixels.bounds(), 1, 1);
         }
@@ -96,10 +98,15 @@ Sprite figure(std::size_t i) {
     return Sprite({.name = fmt::format("figure{}", i), .size = {200, 200}, .shapes = shapes});
 }
 
-/// A figure's picture made in the frame that draws it, as a worker makes one: rasterised with its margin, what its
-/// pixels tell of how to draw them cheaply found (the opaque part, the part of one colour, the bands of alike rows and
-/// columns), and placed on the page. The anchor (`rasteriseOnly`) rasterises the same pictures and does nothing more.
-void pictureMadeInFrame(benchmark::State& state, bool rasteriseOnly) {
+/// What `pictureMadeInFrame` does with each figure.
+enum class FigureWork { Made, RasterisedOnly, RasterisedByLibrary };
+
+/// A figure's picture made in the frame that draws it, as a worker makes one: read, rasterised with its margin, what
+/// its pixels tell of how to draw them cheaply found (the opaque part, the part of one colour, the bands of alike rows
+/// and columns), and placed on the page. The anchors rasterise the same pictures and do nothing more: read and drawn by
+/// the sprite (`rasterisedOnly`), or their documents given to the image library's reader, as the workers did before
+/// (`rasterisedByLibrary`).
+void pictureMadeInFrame(benchmark::State& state, FigureWork work) {
     {
         SpriteCache cache;
         cache.beginFrame(false);
@@ -108,8 +115,11 @@ void pictureMadeInFrame(benchmark::State& state, bool rasteriseOnly) {
         std::size_t i = 0;
         for (auto _ : state) {
             const Sprite sprite = figure(i++);
-            if (rasteriseOnly) {
-                const Bitmap pixels = Sprite::rasterise(sprite.document(200, 200), 200, 200, 1);
+            if (work == FigureWork::RasterisedOnly) {
+                const Bitmap pixels = sprite.picture()->rasterise(200, 200, 1);
+                benchmark::DoNotOptimize(pixels.at(1, 1));
+            } else if (work == FigureWork::RasterisedByLibrary) {
+                const Bitmap pixels = rasteriseSvg(sprite.document(200, 200), 1);
                 benchmark::DoNotOptimize(pixels.at(1, 1));
             } else {
                 const PixelRect area = cache.find(sprite, 1, SpriteLook::Normal).area;
@@ -121,8 +131,13 @@ void pictureMadeInFrame(benchmark::State& state, bool rasteriseOnly) {
     destroySingletons();
 }
 // Twenty fit on the first page, which then neither grows nor is packed again.
-BENCHMARK_CAPTURE(pictureMadeInFrame, made, false)->Iterations(20)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(pictureMadeInFrame, rasterisedOnly, true)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pictureMadeInFrame, made, FigureWork::Made)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pictureMadeInFrame, rasterisedOnly, FigureWork::RasterisedOnly)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pictureMadeInFrame, rasterisedByLibrary, FigureWork::RasterisedByLibrary)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
 
 /// A page of 2048 by 2048 that thirty portraits fill, of which every other stays on the screen until three new ones
 /// find the page full and it is packed afresh in its own place: the coarse frames from then until all eighteen show,

@@ -4,7 +4,6 @@
 #include "core/io/files.h"
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"
-#include "engine/host/image_codec.h"
 
 #include <fmt/core.h>
 
@@ -34,6 +33,14 @@ std::string atlasOf(const std::string& spriteName) {
     const auto index = Resources::instance().load<SpriteIndex>(SpriteAtlas::indexFile);
     const auto found = index->atlases.find(spriteName);
     return found == index->atlases.end() ? "" : found->second;
+}
+
+/// Solid white, `margin` pixels in from each side.
+Bitmap whiteWithMargin(int width, int height, int margin) {
+    Bitmap white(width + 2 * margin, height + 2 * margin);
+    for (int y = margin; y < height + margin; ++y)
+        std::fill_n(&white.at(margin, y), width, Rgba8{255, 255, 255, 255});
+    return white;
 }
 
 } // namespace
@@ -67,15 +74,35 @@ SpritePtr Sprite::read(const ContentNode& entry) {
     return std::make_shared<Sprite>(std::move(definition));
 }
 
+SpritePicture::SpritePicture(std::string shapes, Vec2 size)
+    : shapes_(std::move(shapes)), size_(size), isWhite_(shapes_.empty()) {}
+
+const VectorPicture& SpritePicture::picture() const {
+    std::call_once(read_, [this] {
+        picture_ = VectorPicture::parse(shapes_);
+        std::string().swap(shapes_);
+    });
+    return picture_;
+}
+
+Bitmap SpritePicture::rasterise(int width, int height, int margin) const {
+    margin = std::max(margin, 0);
+    if (isWhite_)
+        return whiteWithMargin(width, height, margin);
+    return picture().rasterise(width, height, Affine::scaling({float(width) / size_.x, float(height) / size_.y}),
+                               margin);
+}
+
 Sprite::Sprite(Definition definition)
-    : definition_(std::move(definition)), fingerprint_(hashOf(definition_.shapes, size().x, size().y)) {}
+    : definition_(std::move(definition)), fingerprint_(hashOf(definition_.shapes, size().x, size().y)),
+      picture_(std::make_shared<SpritePicture>(definition_.shapes, size())) {}
 
 Rect Sprite::bounds() const {
     return {-pivot().x * size().x, -pivot().y * size().y, size().x, size().y};
 }
 
 Bitmap Sprite::rasterise(int width, int height) const {
-    return rasterise(document(width, height), width, height);
+    return picture_->rasterise(width, height);
 }
 
 std::string Sprite::document(int width, int height) const {
@@ -86,12 +113,10 @@ std::string Sprite::document(int width, int height) const {
 }
 
 Bitmap Sprite::rasterise(const std::string& document, int width, int height, int margin) {
-    if (!document.empty())
-        return rasteriseSvg(document, margin);
-    Bitmap white(width + 2 * margin, height + 2 * margin);
-    for (int y = margin; y < height + margin; ++y)
-        std::fill_n(&white.at(margin, y), width, Rgba8{255, 255, 255, 255});
-    return white;
+    margin = std::max(margin, 0);
+    if (document.empty())
+        return whiteWithMargin(width, height, margin);
+    return VectorPicture::parse(document).rasterise(width, height, Affine(), margin);
 }
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::loadAsset(const std::string& path) {

@@ -2,8 +2,11 @@
 
 #include "engine/math/rect.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/vector_picture.h"
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +23,27 @@ struct Border {
     float left = 0, top = 0, right = 0, bottom = 0;
 
     bool operator==(const Border&) const = default;
+};
+
+/// A sprite's shapes, read once, on the first thread that draws them, and drawn at any size from then on. It may
+/// outlive its sprite, so that a picture worker can draw it whatever becomes of the sprite meanwhile.
+class SpritePicture {
+public:
+    /// `shapes` lie between (0, 0) and `size`; none for solid white.
+    SpritePicture(std::string shapes, Vec2 size);
+
+    /// `width` x `height` pixels, `margin` pixels in from each side of the bitmap, the margin left transparent. Any
+    /// thread may call it, several at once.
+    Bitmap rasterise(int width, int height, int margin = 0) const;
+    /// Reads the shapes if no one has yet.
+    const VectorPicture& picture() const;
+
+private:
+    mutable std::once_flag read_;
+    mutable std::string shapes_; ///< until they are read
+    mutable VectorPicture picture_;
+    Vec2 size_;
+    bool isWhite_;
 };
 
 /// A small piece of vector art. It has no pixels of its own: drawing rasterises it at the size it is shown at.
@@ -57,15 +81,18 @@ public:
     std::uint64_t fingerprint() const { return fingerprint_; }
 
     Bitmap rasterise(int width, int height) const;
-    /// The SVG document that draws it at that many pixels, or empty for solid white. `rasterise` turns it into pixels
-    /// on any thread, so that the sprite itself need not be there, `margin` pixels in from each side of the bitmap,
-    /// the margin left transparent.
+    /// Its shapes, read once and drawn at any size; a worker that holds it needs not the sprite.
+    const std::shared_ptr<const SpritePicture>& picture() const { return picture_; }
+    /// The SVG document that draws it at that many pixels, or empty for solid white, for what takes text.
     std::string document(int width, int height) const;
+    /// Reads a document, as `document` makes one, and rasterises it `margin` pixels in from each side of the bitmap,
+    /// the margin left transparent. Empty for solid white.
     static Bitmap rasterise(const std::string& document, int width, int height, int margin = 0);
 
 private:
     Definition definition_;
     std::uint64_t fingerprint_;
+    std::shared_ptr<const SpritePicture> picture_;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

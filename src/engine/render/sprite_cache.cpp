@@ -82,10 +82,10 @@ void repeatEdges(Bitmap& bitmap) {
     bitmap.copy(bitmap, {0, height, width + 2, 1}, 0, height + 1);
 }
 
-/// A sprite's document rasterised at that size with the margin that a page keeps around each picture, and the look:
+/// A sprite's picture rasterised at that size with the margin that a page keeps around each picture, and the look:
 /// in one bitmap, as a large picture's memory is new to the process and each page of it a fault.
-Bitmap rasteriseWithMargin(const std::string& document, Vec2i size, SpriteLook look) {
-    Bitmap pixels = Sprite::rasterise(document, size.x, size.y, 1);
+Bitmap rasteriseWithMargin(const SpritePicture& picture, Vec2i size, SpriteLook look) {
+    Bitmap pixels = picture.rasterise(size.x, size.y, 1);
     repeatEdges(pixels);
     applyLook(pixels, look);
     return pixels;
@@ -783,9 +783,9 @@ bool SpriteCache::order(const Sprite& sprite, std::uint64_t key, int level, Spri
     auto took = std::make_shared<std::chrono::nanoseconds>();
     auto parts = std::make_shared<Parts>();
     PictureWorkers::instance().submit(
-        [document = sprite.document(size.x, size.y), size, look, took, parts] {
+        [picture = sprite.picture(), size, look, took, parts] {
             const auto start = threadTime();
-            Bitmap result = rasteriseWithMargin(document, size, look);
+            Bitmap result = rasteriseWithMargin(*picture, size, look);
             *took = threadTime() - start;
             *parts = partsOf(result);
             return result;
@@ -935,8 +935,7 @@ std::optional<SpriteCache::Raster> SpriteCache::rasterise(const Sprite& sprite, 
     const auto start = std::chrono::steady_clock::now();
     const Vec2i size = pixelsFor(sprite, level, stretch);
     Bitmap withEdges = nothingWithMargin();
-    const bool isMade =
-        LogUtil::logFailures([&] { withEdges = rasteriseWithMargin(sprite.document(size.x, size.y), size, look); });
+    const bool isMade = LogUtil::logFailures([&] { withEdges = rasteriseWithMargin(*sprite.picture(), size, look); });
     const Parts parts = partsOf(withEdges);
     noteRasterOpacity(sprite.fingerprint(), size, isMade ? &withEdges : nullptr, parts.opaque, false);
     Raster raster{.opaque = parts.opaque,

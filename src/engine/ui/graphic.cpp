@@ -117,9 +117,7 @@ bool isWhollyOpaque(const SpritePtr& sprite) {
             return;
         }
         ++opacityRasterisationCount;
-        auto job = [document = held->document(width, height), width, height] {
-            return Sprite::rasterise(document, width, height);
-        };
+        auto job = [picture = held->picture(), width, height] { return picture->rasterise(width, height); };
         auto learn = [key](const Bitmap& pixels) {
             if (!Singletons::find<KnownOpacities>())
                 return; // it went with the game that asked

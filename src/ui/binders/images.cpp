@@ -44,9 +44,7 @@ public:
         if (!isNew)
             return;
         Engine::PictureWorkers::instance().submitWork<std::vector<std::uint8_t>>(
-            [document = sprite.document(samples, samples)] {
-                return alphaOf(Engine::Sprite::rasterise(document, samples, samples));
-            },
+            [picture = sprite.picture()] { return alphaOf(picture->rasterise(samples, samples)); },
             [key = sprite.fingerprint()](std::vector<std::uint8_t> alpha) {
                 HitAlphas* alphas = ZuEngine::Singletons::find<HitAlphas>();
                 if (!alphas)

@@ -1,0 +1,214 @@
+#include "engine/content/resources.h"
+#include "engine/host/image_codec.h"
+#include "engine/render/sprite.h"
+#include "engine/render/vector_picture.h"
+
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace Engine {
+namespace {
+
+/// The largest difference of two bitmaps' channels.
+int worstDifference(const Bitmap& a, const Bitmap& b) {
+    int worst = 0;
+    for (std::size_t i = 0; i < std::min(a.pixels().size(), b.pixels().size()); ++i) {
+        const Rgba8 p = a.pixels()[i], q = b.pixels()[i];
+        worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+    }
+    return worst;
+}
+
+/// The mean difference of two bitmaps' channels, in levels of 255; 255 if their sizes differ.
+double meanDifference(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return 255;
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < a.pixels().size(); ++i) {
+        const Rgba8 p = a.pixels()[i], q = b.pixels()[i];
+        sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) + std::abs(p.a - q.a);
+    }
+    return a.pixels().empty() ? 0 : double(sum) / double(a.pixels().size() * 4);
+}
+
+TEST(VectorPicture, DrawsDocumentsAsTheLibraryReaderDid) {
+    const struct {
+        const char* name;
+        const char* document;
+    } cases[] = {
+        {"a rect off the pixel grid",
+         R"svg(<svg width="40" height="30"><rect x="3.3" y="4.6" width="20.2" height="10.7" fill="#ff0000"/></svg>)svg"},
+        {"a miter join and butt caps",
+         R"svg(<svg width="40" height="40"><path d="M5 35L20 5L35 35" fill="none" stroke="#000" stroke-width="6"/></svg>)svg"},
+        {"a round join and round caps",
+         R"svg(<svg width="40" height="40"><path d="M5 35L20 5L35 35" fill="none" stroke="#000" stroke-width="6"
+            stroke-linejoin="round" stroke-linecap="round"/></svg>)svg"},
+        {"a bevel join and square caps",
+         R"svg(<svg width="40" height="40"><path d="M5 35L20 5L35 35" fill="none" stroke="#000" stroke-width="6"
+            stroke-linejoin="bevel" stroke-linecap="square"/></svg>)svg"},
+        {"an even-odd star",
+         R"svg(<svg width="40" height="40"><path d="M20 2L31 36L2 14H38L9 36Z" fill="#08f" fill-rule="evenodd"/></svg>)svg"},
+        {"a non-zero star",
+         R"svg(<svg width="40" height="40"><path d="M20 2L31 36L2 14H38L9 36Z" fill="#08f"/></svg>)svg"},
+        {"a linear gradient fading out",
+         R"svg(<svg width="40" height="40"><linearGradient id="a" x2="0%" y2="100%"><stop stop-color="#FFD467"/>
+            <stop offset="1" stop-color="#0000ff" stop-opacity="0.3"/></linearGradient>
+            <rect width="30" height="36" x="5" y="2" fill="url(#a)"/></svg>)svg"},
+        {"a radial gradient of the box of a turned shape",
+         R"svg(<svg width="40" height="40"><radialGradient id="a" cx="56%" cy="30%" r="64%">
+            <stop offset="0.3" stop-color="#ffeedd"/><stop offset="0.92" stop-color="#884422"/>
+            <stop offset="0.95" stop-color="#220000"/></radialGradient>
+            <g transform="translate(20 20) rotate(30)"><ellipse rx="15" ry="8" fill="url(#a)"/></g></svg>)svg"},
+        {"a radial gradient in user units",
+         R"svg(<svg width="64" height="64"><radialGradient id="b" cx="0" cy="0" gradientUnits="userSpaceOnUse" r="30">
+            <stop stop-color="#fff"/><stop offset="1" stop-color="#fff" stop-opacity="0"/></radialGradient>
+            <g transform="translate(32 32) scale(0.9)"><path d="M0 0-10-30H10ZM0 0 10 30H-10Z" fill="url(#b)"/></g>
+            </svg>)svg"},
+        {"a group's opacity, which a shape's own replaces",
+         R"svg(<svg width="40" height="40"><g opacity="0.5"><rect width="20" height="20" fill="#f00"/>
+            <rect x="10" y="10" width="20" height="20" fill="#00f" opacity="0.8"/></g></svg>)svg"},
+        {"fill and stroke opacities from a group",
+         R"svg(<svg width="40" height="40"><g fill-opacity="0.5" stroke="#000" stroke-opacity="0.7" stroke-width="3">
+            <circle cx="20" cy="20" r="12" fill="#0f0"/></g></svg>)svg"},
+        {"a stroked rounded rect",
+         R"svg(<svg width="64" height="64"><rect x="4" y="4" width="56" height="40" rx="10" fill="#e5484d"
+            stroke="#2B1D33" stroke-width="4"/></svg>)svg"},
+        {"an arc and a curve",
+         R"svg(<svg width="64" height="64"><path d="M8 32A24 16 0 0 1 56 32Q40 60 8 32Z" fill="#abc" stroke="#123"
+            stroke-width="2"/></svg>)svg"},
+        {"a skewing matrix under a stroke",
+         R"svg(<svg width="64" height="64"><g transform="matrix(0.8 0.3 -0.2 0.9 10 5)" stroke="#000" stroke-width="5"
+            stroke-linejoin="round"><polygon points="5,5 40,10 30,40" fill="#f80"/></g></svg>)svg"},
+    };
+    for (const auto& [name, document] : cases) {
+        const Bitmap ours = VectorPicture::parse(document).rasterise();
+        EXPECT_LT(meanDifference(ours, rasteriseSvg(document)), 0.75) << name;
+    }
+}
+
+// Every sprite of the game at half and at full size, as a picture worker draws it and as the image library's reader
+// drew its document: the look must not change.
+TEST(VectorPicture, DrawsEverySpriteOfTheGameAsTheLibraryReaderDid) {
+    if (!Resources::instance().exists(SpriteAtlas::indexFile))
+        GTEST_SKIP() << "the game's content is not built";
+    for (const char* name : {"Battle", "Icons", "Interface", "Portraits", "Scenery", "Title"}) {
+        double sum = 0;
+        double worstMean = 0;
+        int worstPixel = 0;
+        int count = 0;
+        for (const SpritePtr& sprite : Resources::instance().load<const SpriteAtlas>(name)->sprites()) {
+            for (const float scale : {0.5f, 1.f}) {
+                const int width = std::max(1, static_cast<int>(std::ceil(sprite->size().x * scale)));
+                const int height = std::max(1, static_cast<int>(std::ceil(sprite->size().y * scale)));
+                const std::string document = sprite->document(width, height);
+                if (document.empty())
+                    continue;
+                const Bitmap ours = sprite->rasterise(width, height);
+                const Bitmap theirs = rasteriseSvg(document);
+                const double mean = meanDifference(ours, theirs);
+                worstPixel = std::max(worstPixel, worstDifference(ours, theirs));
+                EXPECT_LT(mean, 8) << sprite->name() << " at " << width << "x" << height;
+                sum += mean;
+                worstMean = std::max(worstMean, mean);
+                ++count;
+            }
+        }
+        ASSERT_GT(count, 0) << name;
+        fmt::print(
+            "{}: {} pictures, mean difference {:.2f} of 255, {:.2f} in the worst picture, {} in the worst pixel\n",
+            name, count, sum / count, worstMean, worstPixel);
+        EXPECT_LT(sum / count, 1.25) << name;
+    }
+}
+
+// The library's dashes change from one run to the next, so they are checked on their own.
+TEST(VectorPicture, DashesALineAsItsPatternSays) {
+    const Bitmap pixels = VectorPicture::parse(R"svg(<svg width="40" height="10"><path d="M0 5H40" stroke="#000"
+        stroke-width="4" stroke-dasharray="8 6" stroke-dashoffset="2"/></svg>)svg")
+                              .rasterise();
+    std::string row;
+    for (int x = 0; x < pixels.width(); ++x)
+        row += pixels.at(x, 5).a == 255 ? '#' : pixels.at(x, 5).a == 0 ? '.' : '+';
+    EXPECT_EQ(row, "######......########......########......");
+    EXPECT_EQ(pixels.at(3, 2).a, 0);
+    EXPECT_EQ(pixels.at(3, 3).a, 255);
+}
+
+TEST(VectorPicture, SettlesWhatShapesInheritAsItReads) {
+    const VectorPicture picture = VectorPicture::parse(R"svg(
+        <linearGradient id="shine"><stop stop-color="#fff"/><stop offset="1" stop-color="#000"/></linearGradient>
+        <g opacity="0.5" fill="#ff0000" stroke="#00f" stroke-width="3" stroke-linejoin="round" transform="translate(10 0)">
+            <rect width="2" height="2" opacity="0.8" transform="scale(2)"/>
+            <circle r="1" fill="url(#shine)" stroke="none"/>
+            <ellipse rx="1" ry="1" fill="url(#missing)"/>
+        </g>)svg");
+    ASSERT_EQ(picture.shapes().size(), 3u);
+    const VectorPicture::Shape& rect = picture.shapes()[0];
+    EXPECT_FLOAT_EQ(rect.fillOpacity, 0.8f);
+    EXPECT_EQ(rect.fill.color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(rect.stroke.kind, VectorPicture::Paint::Kind::Solid);
+    EXPECT_FLOAT_EQ(rect.strokeWidth, 3);
+    EXPECT_EQ(rect.join, VectorPicture::Join::Round);
+    EXPECT_EQ(rect.points.front(), Vec2(10, 0));
+    EXPECT_EQ(rect.points.back(), Vec2(10, 0));
+    EXPECT_EQ(rect.transform.apply({2, 2}), Vec2(14, 4));
+    EXPECT_TRUE(rect.subpaths.front().isClosed);
+
+    const VectorPicture::Shape& circle = picture.shapes()[1];
+    EXPECT_FLOAT_EQ(circle.fillOpacity, 0.5f);
+    ASSERT_EQ(circle.fill.kind, VectorPicture::Paint::Kind::Gradient);
+    EXPECT_EQ(picture.gradients()[static_cast<std::size_t>(circle.fill.gradient)].stops.size(), 2u);
+    EXPECT_EQ(circle.stroke.kind, VectorPicture::Paint::Kind::None);
+    EXPECT_EQ(picture.shapes()[2].fill.kind, VectorPicture::Paint::Kind::None);
+}
+
+TEST(VectorPicture, KeepsWhatCameBeforeAFaultAndSkipsWhatItDoesNotKnow) {
+    const struct {
+        const char* text;
+        std::size_t shapes;
+        int curves; ///< of the first shape
+    } cases[] = {
+        {R"svg(<path d="M0 0L10 0L10 10L5 x 8"/>)svg", 1, 2},
+        {R"svg(<path d="M0 0 10 0 10 10Z"/>)svg", 1, 3},
+        {R"svg(<path d="M0 0L1e40 5L3 3"/>)svg", 0, 0},
+        {R"svg(<path d="L5 5"/>)svg", 0, 0},
+        {R"svg(<path d="M0 0A5 5 0 1010 0"/>)svg", 1, 2},
+        {R"svg(<blur radius="3"/><rect width="2" height="2"/>)svg", 1, 4},
+        {R"svg(<rect width="-2" height="2"/><circle r="0"/>)svg", 0, 0},
+        {R"svg(<polygon points="0,0 4,0 4,4 2"/>)svg", 1, 3},
+        {R"svg(<g transform="rotate(oops) scale(2)"><rect width="2" height="2"/></g>)svg", 1, 4},
+        {R"svg(<rect width="2" height="2)svg", 0, 0},
+        {R"svg(<<<>>> </g></g> <!-- <rect width="2" height="2"/>)svg", 0, 0},
+        {"", 0, 0},
+    };
+    for (const auto& [text, shapes, curves] : cases) {
+        const VectorPicture picture = VectorPicture::parse(text);
+        ASSERT_EQ(picture.shapes().size(), shapes) << text;
+        if (shapes > 0) {
+            EXPECT_EQ(picture.shapes().front().subpaths.front().curves, curves) << text;
+        }
+        EXPECT_EQ(picture.rasterise(8, 8, Affine()).width(), 8) << text;
+    }
+}
+
+TEST(VectorPicture, DrawsTheSamePixelsInsideAClearMargin) {
+    const VectorPicture picture =
+        VectorPicture::parse(R"svg(<circle cx="5" cy="4" r="6" fill="#08f" stroke="#000" stroke-width="2"/>)svg");
+    const Affine toPixels = Affine::scaling({1.5f, 1.5f});
+    const Bitmap plain = picture.rasterise(12, 9, toPixels);
+    const Bitmap framed = picture.rasterise(12, 9, toPixels, 2);
+    ASSERT_EQ(framed.width(), 16);
+    ASSERT_EQ(framed.height(), 13);
+    for (int y = 0; y < framed.height(); ++y) {
+        for (int x = 0; x < framed.width(); ++x) {
+            const bool isInside = x >= 2 && x < 14 && y >= 2 && y < 11;
+            EXPECT_EQ(framed.at(x, y), isInside ? plain.at(x - 2, y - 2) : Rgba8{}) << x << "," << y;
+        }
+    }
+}
+
+} // namespace
+} // namespace Engine
