@@ -217,4 +217,8 @@ const Event<std::string>& AdvertisementController::onAdvertisementWatched() cons
     return *watched;
 }
 
+const Event<>& AdvertisementController::onConditionsRebuilt() const {
+    return *conditionsRebuilt;
+}
+
 } // namespace Kelvo::Marchfall

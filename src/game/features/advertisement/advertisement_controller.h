@@ -60,6 +60,9 @@ public:
 
     /// For analytics, with the offer's id.
     const Event<std::string>& onAdvertisementWatched() const;
+    /// After each login, the soft restart's too, once the conditions are made anew: those watched before no longer
+    /// change.
+    const Event<>& onConditionsRebuilt() const;
 
 private:
     void load(const UserData& data) override;

@@ -2,6 +2,7 @@
 
 #include "core/callbacks.h"
 #include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "framework/errors/error_handler.h"
 #include "framework/panels/loading_ui.h"
@@ -10,12 +11,13 @@
 
 namespace Kelvo::Marchfall::UI {
 
-AdvertisementButtonElement::AdvertisementButtonElement() : regs(std::make_unique<RegistrationGroup>()) {
+AdvertisementButtonElement::AdvertisementButtonElement()
+    : regs(std::make_unique<RegistrationGroup>()), conditionsRebuilt(std::make_unique<Registration>()) {
     AdvertisementButtonElement::setLocked();
 }
 
 AdvertisementButtonElement::AdvertisementButtonElement(const std::string& advertisementId)
-    : regs(std::make_unique<RegistrationGroup>()) {
+    : regs(std::make_unique<RegistrationGroup>()), conditionsRebuilt(std::make_unique<Registration>()) {
     setAdvertisement(advertisementId);
 }
 
@@ -23,6 +25,16 @@ AdvertisementButtonElement::~AdvertisementButtonElement() = default;
 
 void AdvertisementButtonElement::setAdvertisement(const std::string& advertisementId) {
     unsetAdvertisement();
+    watchConditions(advertisementId);
+    // A screen that outlives a soft restart would otherwise go on with the conditions of the save before, which no
+    // longer change: the month card bought after it would still leave a video to watch here.
+    *conditionsRebuilt = AdvertisementController::instance().onConditionsRebuilt().subscribe([this, advertisementId] {
+        regs->unregister();
+        watchConditions(advertisementId);
+    });
+}
+
+void AdvertisementButtonElement::watchConditions(const std::string& advertisementId) {
     refresh(advertisementId);
     const auto onChange = [this, advertisementId] { refresh(advertisementId); };
     *regs += AdvertisementController::instance().registerConditionComplete(advertisementId, onChange);
@@ -32,6 +44,7 @@ void AdvertisementButtonElement::setAdvertisement(const std::string& advertiseme
 void AdvertisementButtonElement::unsetAdvertisement() {
     _ctrl.clear();
     regs->unregister();
+    *conditionsRebuilt = {};
 }
 
 void AdvertisementButtonElement::refresh(const std::string& advertisementId) {

@@ -35,8 +35,10 @@ public:
 private:
     void show(AdvertisementState state);
     void refresh(const std::string& advertisementId);
+    void watchConditions(const std::string& advertisementId);
 
-    std::unique_ptr<RegistrationGroup> regs; // by pointer, so that this header needs only the group's name
+    std::unique_ptr<RegistrationGroup> regs;         // by pointer, so that this header needs only the group's name
+    std::unique_ptr<Registration> conditionsRebuilt; // likewise
     FutureControl<bool> _ctrl;
 };
 

@@ -6,6 +6,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/statistics/statistics_controller.h"
+#include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/currency_info.h"
 #include "framework/tables/records/dynamic_shop_info.h"
 #include "game/features/support/features_test.h"
@@ -30,6 +31,7 @@
 #include "game/screens/widgets/stat_panels.h"
 #include "game/screens/widgets/tabs.h"
 #include "game/stats/unit_stat_component.h"
+#include "runtime/time/synchronized_time.h"
 #include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -38,7 +40,8 @@ namespace {
 class WidgetsTest : public FeaturesTest {
 protected:
     WidgetsTest() {
-        installTables("AdvertisementInfo: [{advertisementId: first}, {advertisementId: second}]");
+        installTables("AdvertisementInfo: [{advertisementId: first}, {advertisementId: second},"
+                      " {advertisementId: skippable, skipCondition: 'Subscription(noVideos)'}]");
         logIn();
     }
 
@@ -151,6 +154,19 @@ TEST_F(WidgetsTest, ARebindingForgetsTheSkipCostOfThePreviousAdvertisement) {
     EXPECT_NE(text(button, "state"), "skip");
     button.setCost({gems(1)});
     EXPECT_EQ(text(button, "state"), "active");
+}
+
+// A soft restart makes the video's conditions anew; a button bound before it follows the new ones.
+TEST_F(WidgetsTest, AVideoButtonFollowsItsConditionsPastASoftRestart) {
+    AdvertisementButtonElement button("skippable");
+    EXPECT_NE(text(button, "state"), "skip");
+    softRestart();
+    SubscriptionController::instance().setExpiry("noVideos", SynchronizedTime::now() + TimeSpan::fromHours(1));
+    EXPECT_EQ(text(button, "state"), "skip");
+    button.unsetAdvertisement();
+    SubscriptionController::instance().unsubscribe("noVideos");
+    softRestart();
+    EXPECT_EQ(text(button, "state"), "skip") << "an unbound button keeps what it shows";
 }
 
 TEST_F(WidgetsTest, TheShardBarFollowsTheShardsAndEndsAtTheLastStar) {
