@@ -40,7 +40,7 @@ CurrencyInfo:
   - {templateId: softCurrency}
   - {templateId: allowance, extraData: {hidden: "true"}}
   - {templateId: token, extraData: {hidden: "true"}}
-AdvertisementInfo: [{advertisementId: video, rewards: ["currency(token,1)"]}]
+AdvertisementInfo: [{advertisementId: video, rewards: ["currency(token,1)"], skipCondition: "Subscription(noVideos)"}]
 ShopCatalogInfo:
   - {shopType: Basic, catalogId: later, index: 2, productGroups: [{index: 0, productIds: [promo]}]}
   - {shopType: Basic, catalogId: first, index: 1, productGroups: [{index: 0, productIds: [c, a, b]}]}
@@ -308,6 +308,19 @@ TEST_F(ShopScreenTest, ATapOnAVideoPriceShowsTheVideoAndTheCardStillBuysTheProdu
     EXPECT_EQ(owned("token"), 0);
     EXPECT_EQ(owned("softCurrency"), 50);
     EXPECT_EQ(notices->shown.size(), 1U) << "the purchase's rewards; the video's token is not shown";
+}
+
+// A video that the player may skip says so on the price, and a tap there pays at once, without a video.
+TEST_F(ShopScreenTest, AVideoPriceThatMaySkipItsVideoSaysClaimAndPaysAtTheTap) {
+    openOn(ShopUI::Type::Gem);
+    scrollToTheEnd();
+    EXPECT_TRUE(shownNamed("skip").empty());
+    SubscriptionController::instance().setExpiry("noVideos", SynchronizedTime::now() + TimeSpan::fromHours(1));
+    runFrames();
+    ASSERT_EQ(shownNamed("skip").size(), 1U);
+    tap(*shownNamed("Faces")[2]);
+    EXPECT_EQ(videos->shown, 0);
+    EXPECT_EQ(owned("token"), 1);
 }
 
 // With the video's token already held, the window's buy claims the product without a video, and its video button says
