@@ -2,6 +2,7 @@
 
 #include "core/throw_error.h"
 #include "engine/namespaces.h"
+#include "engine/render/vector_picture.h"
 
 #include <SDL_image.h>
 
@@ -62,6 +63,14 @@ Bitmap bitmapOf(Surface surface, int margin = 0) {
 } // namespace
 
 Bitmap decodeImage(std::string_view bytes) {
+    const std::size_t start = bytes.find_first_not_of(" \t\r\n");
+    if (start != std::string_view::npos && bytes[start] == '<') {
+        // Text is an SVG document, which the engine reads itself.
+        const VectorPicture picture = VectorPicture::parse(bytes);
+        if (!(picture.size().x >= 1 && picture.size().y >= 1))
+            throwError<FormatException>("Cannot decode the image: an SVG document needs a width and a height");
+        return picture.rasterise();
+    }
     return bitmapOf(Surface(IMG_Load_RW(streamOf(bytes), 1), SDL_FreeSurface));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 
 // Shapes are turned into polygons in pixels (curves cut into lines no further than `flatness` from them, strokes
@@ -37,7 +38,8 @@ float averageScale(const Affine& map) {
 /// The edges of one shape's fill or stroke, and the rows of coverage they make.
 class Coverage {
 public:
-    explicit Coverage(PixelRect clip) : clip(clip), row(static_cast<std::size_t>(clip.width) + 2) {}
+    explicit Coverage(PixelRect clip)
+        : clip(clip), row(static_cast<std::size_t>(clip.width) + 2), runs(static_cast<std::size_t>(clip.width) + 2) {}
 
     void addLine(Vec2 from, Vec2 to) {
         if (from.y == to.y || !std::isfinite(from.x + from.y + to.x + to.y))
@@ -118,9 +120,16 @@ public:
             }
             if (from > to)
                 continue;
+            // The runs of whole pixels were written as where they start and end; they are summed in now.
+            float run = 0;
+            for (int x = from; x <= to; ++x) {
+                run += runs[static_cast<std::size_t>(x)];
+                row[static_cast<std::size_t>(x)] += run;
+            }
             if (const int end = std::min(to + 1, clip.width); from < end)
                 visit(y, clip.x + from, clip.x + end, row.data());
             std::fill(row.begin() + from, row.begin() + to + 1, 0.f);
+            std::fill(runs.begin() + from, runs.begin() + to + 1, 0.f);
         }
     }
 
@@ -138,14 +147,15 @@ private:
             return;
         }
         row[static_cast<std::size_t>(first)] += (float(first + 1) - a) * weight;
-        for (int x = first + 1; x < last; ++x)
-            row[static_cast<std::size_t>(x)] += weight;
+        runs[static_cast<std::size_t>(first) + 1] += weight;
+        runs[static_cast<std::size_t>(last)] -= weight;
         row[static_cast<std::size_t>(last)] += (b - float(last)) * weight;
     }
 
     PixelRect clip;
     std::vector<Edge> edges;
     std::vector<float> row;
+    std::vector<float> runs; ///< how much more of each pixel on from there is covered than of the one before
     float top = INFINITY, bottom = -INFINITY;
 };
 
@@ -458,11 +468,11 @@ std::uint8_t toByte(float value) {
 }
 
 void blend(Rgba8& pixel, const Color& color, float coverage) {
+    constexpr float fromByte = 1.f / 255;
     const float alpha = color.a * coverage;
-    const float keep = 1 - alpha;
-    pixel = {toByte(color.r * coverage + float(pixel.r) / 255 * keep),
-             toByte(color.g * coverage + float(pixel.g) / 255 * keep),
-             toByte(color.b * coverage + float(pixel.b) / 255 * keep), toByte(alpha + float(pixel.a) / 255 * keep)};
+    const float keep = (1 - alpha) * fromByte;
+    pixel = {toByte(color.r * coverage + float(pixel.r) * keep), toByte(color.g * coverage + float(pixel.g) * keep),
+             toByte(color.b * coverage + float(pixel.b) * keep), toByte(alpha + float(pixel.a) * keep)};
 }
 
 void paint(Bitmap& bitmap, Coverage& coverage, bool isEvenOdd, const VectorPicture::Paint& paint, float opacity,
@@ -471,10 +481,17 @@ void paint(Bitmap& bitmap, Coverage& coverage, bool isEvenOdd, const VectorPictu
         const Color& c = paint.color;
         const float alpha = c.a * opacity;
         const Color color{c.r * alpha, c.g * alpha, c.b * alpha, alpha};
+        // Where an opaque colour covers a pixel whole, it is the pixel.
+        const std::optional<Rgba8> whole =
+            alpha >= 1 ? std::optional(Rgba8{toByte(color.r), toByte(color.g), toByte(color.b), 255}) : std::nullopt;
         coverage.fill(isEvenOdd, [&](int y, int from, int to, const float* row) {
+            Rgba8* pixels = &bitmap.at(0, y);
             for (int x = from; x < to; ++x) {
-                if (const float amount = std::min(row[x - clipX], 1.f); amount > 0)
-                    blend(bitmap.at(x, y), color, amount);
+                const float amount = row[x - clipX];
+                if (amount >= 0.9999f && whole)
+                    pixels[x] = *whole;
+                else if (amount > 0)
+                    blend(pixels[x], color, std::min(amount, 1.f));
             }
         });
         return;

@@ -1,3 +1,4 @@
+#include "core/errors.h"
 #include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
 #include "engine/render/sprite.h"
@@ -208,6 +209,22 @@ TEST(VectorPicture, DrawsTheSamePixelsInsideAClearMargin) {
             EXPECT_EQ(framed.at(x, y), isInside ? plain.at(x - 2, y - 2) : Rgba8{}) << x << "," << y;
         }
     }
+}
+
+} // namespace
+} // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST(VectorPicture, IsWhatAnSvgFileDecodesWith) {
+    const std::string document =
+        R"svg( <svg width="6" height="4" viewBox="0 0 3 2"><circle cx="1.5" cy="1" r="1" fill="#08f"/></svg>)svg";
+    const Bitmap decoded = decodeImage(document);
+    ASSERT_EQ(decoded.width(), 6);
+    EXPECT_TRUE(std::ranges::equal(decoded.pixels(), VectorPicture::parse(document).rasterise().pixels()));
+    EXPECT_EQ(decoded.at(3, 2).a, 255);
+    EXPECT_THROW(decodeImage("<html>not a picture</html>"), FormatException);
 }
 
 } // namespace
