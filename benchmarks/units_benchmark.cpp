@@ -14,8 +14,11 @@
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 /// Squads of four in a pitched fight with a few more enemies than soldiers. Nobody dies, so the crowd keeps its size.
 /// Past 30 squads the formation grows by columns and the enemies spread as wide, so that the crowd stays as dense.
+/// The first five seconds, in which the two sides close in and look for places beside their foes, are timed apart.
 class Melee final : public UnitsTest {
 public:
     explicit Melee(int unitCount) {
@@ -31,10 +34,18 @@ public:
         Random random(1);
         for (int count = squadCount * soldiersInSquad; count < unitCount; ++count)
             spawnEnemy({random.range(-20.f * spread, 45.f * spread), random.range(-25.f, 25.f)});
-        runSeconds(5);
+        for (int frame = 0; frame < 5 * 60; ++frame) {
+            const Clock::time_point start = Clock::now();
+            runFrames();
+            worstOpeningFrame =
+                std::max(worstOpeningFrame, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
     }
 
     using UnitsTest::runFrames;
+
+    /// In microseconds.
+    double worstOpeningFrame = 0;
 
 private:
     void TestBody() override {}
@@ -49,7 +60,6 @@ private:
 
 /// One frame of the simulation, without drawing.
 void battleFrame(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     Melee melee(static_cast<int>(state.range(0)));
     std::vector<double> frames;
     frames.reserve(state.max_iterations);
@@ -63,6 +73,7 @@ void battleFrame(benchmark::State& state) {
     }
     std::ranges::sort(frames);
     state.counters["median_us"] = frames[frames.size() / 2];
+    state.counters["opening_worst_us"] = melee.worstOpeningFrame;
     state.counters["x_real_time"] = {static_cast<double>(frames.size()) / 60, benchmark::Counter::kIsRate};
 }
 BENCHMARK(battleFrame)
