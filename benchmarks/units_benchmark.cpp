@@ -14,27 +14,51 @@
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 /// Squads of four in a pitched fight with a few more enemies than soldiers. Nobody dies, so the crowd keeps its size.
-/// Past 30 squads the formation grows by columns and the enemies spread as wide, so that the crowd stays as dense.
+/// Past 30 squads the formation grows by columns, and the enemies spread as wide, so that the crowd stays as dense;
+/// the formation's activity and safe areas widen with it, so that as many of its members fight rather than walk back.
+/// The first five seconds, in which the two sides close in and look for places beside their foes, are timed apart.
 class Melee final : public UnitsTest {
+    static constexpr int soldiersInSquad = 4;
+    static constexpr int rows = 5;
+    static constexpr int fewestColumns = 6;
+
+    static int squadCountOf(int unitCount) { return unitCount * 12 / 25 / soldiersInSquad; }
+    static int columnsOf(int unitCount) { return std::max(fewestColumns, (squadCountOf(unitCount) + rows - 1) / rows); }
+    static float spreadOf(int unitCount) { return static_cast<float>(columnsOf(unitCount)) / fewestColumns; }
+
+    static UnitFormationSettings settingsOf(int unitCount) {
+        UnitFormationSettings settings = sampleFormationSettings();
+        settings.formationActivityAreaRadius *= spreadOf(unitCount);
+        settings.formationSafeAreaRadius *= spreadOf(unitCount);
+        return settings;
+    }
+
 public:
-    explicit Melee(int unitCount) {
-        constexpr int soldiersInSquad = 4;
-        constexpr int rows = 5;
-        constexpr int fewestColumns = 6;
-        const int squadCount = unitCount * 12 / 25 / soldiersInSquad;
-        const int columns = std::max(fewestColumns, (squadCount + rows - 1) / rows);
-        const float spread = static_cast<float>(columns) / fewestColumns;
+    explicit Melee(int unitCount) : UnitsTest(settingsOf(unitCount)) {
+        const int squadCount = squadCountOf(unitCount);
+        const int columns = columnsOf(unitCount);
+        const float spread = spreadOf(unitCount);
         makeEverybodyTough();
         installRows<FormationSizeInfo>({{.key = "default", .row = rows, .column = columns}});
         field(std::vector<std::string>(squadCount, "pikemen"));
         Random random(1);
         for (int count = squadCount * soldiersInSquad; count < unitCount; ++count)
             spawnEnemy({random.range(-20.f * spread, 45.f * spread), random.range(-25.f, 25.f)});
-        runSeconds(5);
+        for (int frame = 0; frame < 5 * 60; ++frame) {
+            const Clock::time_point start = Clock::now();
+            runFrames();
+            worstOpeningFrame =
+                std::max(worstOpeningFrame, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
     }
 
     using UnitsTest::runFrames;
+
+    /// In microseconds.
+    double worstOpeningFrame = 0;
 
 private:
     void TestBody() override {}
@@ -49,7 +73,6 @@ private:
 
 /// One frame of the simulation, without drawing.
 void battleFrame(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     Melee melee(static_cast<int>(state.range(0)));
     std::vector<double> frames;
     frames.reserve(state.max_iterations);
@@ -63,6 +86,7 @@ void battleFrame(benchmark::State& state) {
     }
     std::ranges::sort(frames);
     state.counters["median_us"] = frames[frames.size() / 2];
+    state.counters["opening_worst_us"] = melee.worstOpeningFrame;
     state.counters["x_real_time"] = {static_cast<double>(frames.size()) / 60, benchmark::Counter::kIsRate};
 }
 BENCHMARK(battleFrame)

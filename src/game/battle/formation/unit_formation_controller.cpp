@@ -327,6 +327,7 @@ const UnitFormationController::ActivityAreaScan& UnitFormationController::scanAc
         scan.targets.push_back(target);
         scan.positions.push_back(target ? target->targetingPosition() : Vec2());
     }
+    scan.byPlace.assign(scan.positions);
     scan.generation = generation;
     scan.center = center;
     scan.targetLayerMask = targetLayerMask;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/values/pair.h"
+#include "game/battle/combat/point_index.h"
 #include "game/battle/formation/unit_formation_settings.h"
 #include "game/battle/formation/unit_group.h"
 
@@ -100,6 +101,8 @@ public:
         std::vector<Engine::CircleCollider*> colliders;
         std::vector<ITarget*> targets;
         std::vector<Engine::Vec2> positions;
+        /// The positions by place, for the nearest find to each member.
+        PointIndex byPlace;
 
         std::uint64_t generation = 0;
         Engine::Vec2 center{};

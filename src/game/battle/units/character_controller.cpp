@@ -305,23 +305,14 @@ ITarget* CharacterController::trySearchCombatTargetInActivityArea() const {
                                          targetLayerMask(), scanResults);
         return nearestScanned([](const ITarget&, float) { return true; });
     }
-    // The members share the scan around the leader. Distance comes first, since it is the cheaper test and most
-    // colliders fail it; the choice is the same.
+    // The members share the scan around the leader, and look first at the finds around themselves. Distance comes
+    // first, since it is the cheaper test; the choice is the same.
     const UnitFormationController::ActivityAreaScan& scan = formation->scanActivityArea(targetLayerMask());
-    const Vec2 here = position();
-    ITarget* nearest = nullptr;
-    float best = std::numeric_limits<float>::infinity();
-    for (std::size_t index = 0; index < scan.targets.size(); ++index) {
+    const std::size_t nearest = scan.byPlace.nearest(position(), [&](std::size_t index) {
         ITarget* target = scan.targets[index];
-        if (!target)
-            continue;
-        const float distance = squaredDistance(here, scan.positions[index]);
-        if (distance < best && target->isValid() && canBeCombatTarget(*target)) {
-            nearest = target;
-            best = distance;
-        }
-    }
-    return nearest;
+        return target && target->isValid() && canBeCombatTarget(*target);
+    });
+    return nearest == PointIndex::none ? nullptr : scan.targets[nearest];
 }
 
 ITarget* CharacterController::trySearchCombatTargetInActivityAreaAndAttackRange() const {

@@ -117,17 +117,67 @@ private:
     std::size_t count = 0;
 };
 
-struct Grid : Singleton<Grid> {
-    struct SearchEntry {
-        Cell pos;
-        int depth;
-    };
+/// The cells that a breadth-first search from (0, 0) with one search order visits, in its order. Which cells are
+/// reserved only decides where a search stops, never the order, so every search walks this one list, and a search of
+/// depth n takes its first (2n + 1)^2 entries: ring k holds the cells k king moves away. Rings are added as a search
+/// first needs them; a search passes only reserved cells before it stops, so the list stays within the reserved count.
+class VisitOrder {
+public:
+    explicit VisitOrder(const SearchOrder& order) : order(order) {}
 
+    /// The offset at that place of the order, adding the ring it lies on when it is not yet there.
+    Cell at(std::size_t index) {
+        while (index >= offsets.size())
+            addRing();
+        return offsets[index];
+    }
+
+private:
+    void addRing() {
+        if (offsets.empty()) {
+            offsets.push_back({0, 0});
+            rings = 1;
+            return;
+        }
+        // The last ring was queued in order, and each cell of the next is queued when the first of them reaches it.
+        const int ring = rings;
+        const std::size_t lastRingStart = rings == 1 ? 0 : square(2 * ring - 3);
+        const std::size_t lastRingEnd = offsets.size();
+        const int side = 2 * ring + 1;
+        queued.assign(static_cast<std::size_t>(side) * side, false);
+        for (std::size_t index = lastRingStart; index < lastRingEnd; ++index) {
+            for (const Cell step : order) {
+                const Cell cell = offsets[index] + step;
+                if (std::max(std::abs(cell.x), std::abs(cell.y)) != ring)
+                    continue;
+                const std::size_t place = static_cast<std::size_t>(cell.x + ring) * side + (cell.y + ring);
+                if (queued[place])
+                    continue;
+                queued[place] = true;
+                offsets.push_back(cell);
+            }
+        }
+        ++rings;
+    }
+
+    static std::size_t square(int side) { return static_cast<std::size_t>(side) * side; }
+
+    const SearchOrder& order;
+    std::vector<Cell> offsets;
+    std::vector<bool> queued;
+    int rings = 0;
+};
+
+struct Grid : Singleton<Grid> {
     float gridSize = 5;
     int searchDepth = 3;
     CellSet reservedGrids;
-    CellSet checkedGrids;
-    std::vector<SearchEntry> searchQueue;
+    std::array<VisitOrder, 4> visitOrders{VisitOrder(up), VisitOrder(down), VisitOrder(left), VisitOrder(right)};
+
+    static constexpr SearchOrder up{{{0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}}};
+    static constexpr SearchOrder down{{{0, -1}, {-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {0, 1}, {-1, 1}, {1, 1}}};
+    static constexpr SearchOrder left{{{-1, 0}, {-1, -1}, {-1, 1}, {0, -1}, {0, 1}, {1, 0}, {1, -1}, {1, 1}}};
+    static constexpr SearchOrder right{{{1, 0}, {1, 1}, {1, -1}, {0, 1}, {0, -1}, {-1, 0}, {-1, 1}, {-1, -1}}};
 };
 
 /// Kept far inside the range of an int, so that stepping to a neighbour cannot overflow.
@@ -136,36 +186,26 @@ Cell nearestCell(Vec2 point) {
     return glm::clamp(Cell(roundToInt(point.x), roundToInt(point.y)), -limit, limit);
 }
 
-const SearchOrder& getSearchOrder(Vec2 direction) {
-    static constexpr SearchOrder up{{{0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}}};
-    static constexpr SearchOrder down{{{0, -1}, {-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {0, 1}, {-1, 1}, {1, 1}}};
-    static constexpr SearchOrder left{{{-1, 0}, {-1, -1}, {-1, 1}, {0, -1}, {0, 1}, {1, 0}, {1, -1}, {1, 1}}};
-    static constexpr SearchOrder right{{{1, 0}, {1, 1}, {1, -1}, {0, 1}, {0, -1}, {-1, 0}, {-1, 1}, {-1, -1}}};
+VisitOrder& getVisitOrder(Vec2 direction) {
+    std::array<VisitOrder, 4>& orders = Grid::instance().visitOrders;
     if (std::abs(direction.x) >= std::abs(direction.y))
-        return direction.x > 0 ? right : left;
-    return direction.y > 0 ? up : down;
+        return direction.x > 0 ? orders[3] : orders[2];
+    return direction.y > 0 ? orders[0] : orders[1];
 }
 
 Handle handleOf(Cell cell) {
     return {true, cell, convertToWorldPosition(cell)};
 }
 
-/// Ring by ring.
-Handle searchAround(Cell start, int depth, const SearchOrder& order) {
-    Grid& grid = Grid::instance();
-    grid.checkedGrids.clear();
-    grid.checkedGrids.add(start);
-    grid.searchQueue.assign({{start, depth}});
-    for (std::size_t next = 0; next < grid.searchQueue.size(); ++next) {
-        const auto [cell, depthLeft] = grid.searchQueue[next];
-        if (isGridAvailable(cell))
+/// Ring by ring, each in the order's sequence.
+Handle searchAround(Cell start, int depth, VisitOrder& order) {
+    // Past the reserved cells there is always a free one, so a deeper search never gets farther.
+    const std::size_t cellCount = static_cast<std::size_t>(Grid::instance().reservedGrids.size()) + 1;
+    const std::uint64_t side = 2 * static_cast<std::uint64_t>(std::clamp(depth, 0, 1 << 28)) + 1;
+    const std::size_t visits = static_cast<std::size_t>(std::min<std::uint64_t>(side * side, cellCount));
+    for (std::size_t index = 0; index < visits; ++index) {
+        if (const Cell cell = start + order.at(index); isGridAvailable(cell))
             return handleOf(cell);
-        if (depthLeft < 1)
-            continue;
-        for (const Cell offset : order) {
-            if (grid.checkedGrids.add(cell + offset))
-                grid.searchQueue.push_back({cell + offset, depthLeft - 1});
-        }
     }
     return {};
 }
@@ -222,13 +262,13 @@ Handle tryGetPosition(Vec2 startPosition) {
 }
 
 Handle getAvailablePosition(Vec2 startPosition, Vec2 direction) {
-    return searchAround(convertToGridPosition(startPosition), Grid::instance().searchDepth, getSearchOrder(direction));
+    return searchAround(convertToGridPosition(startPosition), Grid::instance().searchDepth, getVisitOrder(direction));
 }
 
 Handle getTargetNearestAvailableGrid(Vec2 targetPosition, Vec2 faceTargetDirection, int maxSearchDepth) {
     if (const Handle own = tryGetPosition(targetPosition); own.isValid)
         return own;
-    return searchAround(convertToGridPosition(targetPosition), maxSearchDepth, getSearchOrder(-faceTargetDirection));
+    return searchAround(convertToGridPosition(targetPosition), maxSearchDepth, getVisitOrder(-faceTargetDirection));
 }
 
 Handle getTargetFarthestAvailableGridInDistance(Vec2 sourcePosition, Vec2 targetPosition, float distanceFromTarget) {

@@ -67,7 +67,9 @@ void installUnitTables() {
                  {"dungeonLowFpsAnimMaxUpdateCountPerFrame", "3"}});
 }
 
-UnitsTest::UnitsTest() : formation(formationSettings) {
+UnitsTest::UnitsTest() : UnitsTest(sampleFormationSettings()) {}
+
+UnitsTest::UnitsTest(const UnitFormationSettings& settings) : formation(settings) {
     installUnitTables();
     registerBattleComponents(registry());
     setUnitTemplate("knight", "{use: Parts/Hero, skeleton: hero_1002}");
@@ -82,6 +84,10 @@ UnitsTest::UnitsTest() : formation(formationSettings) {
         {EngineClock::instance(), UnscaledEngineClock::instance(), random, choices, sinks.get()});
     WorldGrid::initialize(3, 3);
     DungeonTime::enable();
+}
+
+UnitFormationSettings UnitsTest::sampleFormationSettings() {
+    return formationSettings;
 }
 
 UnitsTest::~UnitsTest() {

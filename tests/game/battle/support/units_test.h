@@ -24,7 +24,12 @@ void installUnitTables();
 class UnitsTest : public FeaturesTest {
 protected:
     UnitsTest();
+    /// With a formation of other measures.
+    explicit UnitsTest(const UnitFormationSettings& settings);
     ~UnitsTest() override;
+
+    /// The measures of the formation by default.
+    static UnitFormationSettings sampleFormationSettings();
 
     /// Makes `yaml` the template of that unit. Call it before the first such unit is spawned.
     void setUnitTemplate(const std::string& id, const std::string& yaml) { addTemplate("Template/Units/" + id, yaml); }

@@ -1,6 +1,11 @@
 #include "game/battle/world/world_grid.h"
 
+#include "core/random.h"
 #include "runtime/support/runtime_test.h"
+
+#include <array>
+#include <deque>
+#include <set>
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
@@ -34,6 +39,63 @@ TEST_F(WorldGridTest, SearchesPreferTheGivenSideAndStopAtTheirDepth) {
     EXPECT_FALSE(WorldGrid::getAvailablePosition({}, {1, 0}).isValid);
     WorldGrid::free(own);
     EXPECT_TRUE(WorldGrid::tryGetPosition({}).isValid);
+}
+
+/// A search as it reads: a queue of cells to try, expanded in the order's sequence, skipping those already tried.
+Vec2i searchedOneByOne(Vec2i start, int depth, const std::array<Vec2i, 8>& order) {
+    std::set<std::pair<int, int>> tried;
+    std::deque<std::pair<Vec2i, int>> queue{{start, depth}};
+    while (!queue.empty()) {
+        const auto [cell, depthLeft] = queue.front();
+        queue.pop_front();
+        if (!tried.insert({cell.x, cell.y}).second)
+            continue;
+        if (WorldGrid::isGridAvailable(cell))
+            return cell;
+        if (depthLeft < 1)
+            continue;
+        for (const Vec2i offset : order) {
+            if (!tried.contains({cell.x + offset.x, cell.y + offset.y}))
+                queue.emplace_back(cell + offset, depthLeft - 1);
+        }
+    }
+    return {1 << 30, 1 << 30};
+}
+
+TEST_F(WorldGridTest, CrowdedSearchesFindTheCellThatAQueueOfTriedCellsFinds) {
+    using Order = std::array<Vec2i, 8>;
+    const std::array<std::pair<Vec2, Order>, 4> orders{{
+        {{0, 1}, {{{0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}}}},
+        {{0, -1}, {{{0, -1}, {-1, -1}, {1, -1}, {-1, 0}, {1, 0}, {0, 1}, {-1, 1}, {1, 1}}}},
+        {{-1, 0}, {{{-1, 0}, {-1, -1}, {-1, 1}, {0, -1}, {0, 1}, {1, 0}, {1, -1}, {1, 1}}}},
+        {{1, 0}, {{{1, 0}, {1, 1}, {1, -1}, {0, 1}, {0, -1}, {-1, 0}, {-1, 1}, {-1, -1}}}},
+    }};
+    // A solid crowd that thins out past its seventh ring, so that searches end on every ring, and some find nothing.
+    Random random(7);
+    for (int x = -14; x <= 14; ++x) {
+        for (int y = -14; y <= 14; ++y) {
+            const int ring = std::max(std::abs(x), std::abs(y));
+            if (random.range(0.f, 1.f) < static_cast<float>(14 - ring) / 7.f)
+                WorldGrid::reserve({true, {x, y}, {}});
+        }
+    }
+    int found = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const Vec2i start(random.range(-5, 5), random.range(-5, 5));
+        const int depth = random.range(-1, 12);
+        const auto& [direction, order] = orders[static_cast<std::size_t>(trial) % orders.size()];
+        const Vec2i expected = searchedOneByOne(start, depth, order);
+        const WorldGrid::Handle handle =
+            WorldGrid::getTargetNearestAvailableGrid(WorldGrid::convertToWorldPosition(start), -direction, depth);
+        ASSERT_EQ(handle.isValid, expected.x != 1 << 30) << trial;
+        if (handle.isValid) {
+            EXPECT_EQ(handle.gridPosition, expected) << trial;
+            ++found;
+        }
+    }
+    // Both kinds of answer were asked for.
+    EXPECT_GT(found, 50);
+    EXPECT_LT(found, 300);
 }
 
 TEST_F(WorldGridTest, ThousandsOfCellsAreReservedAndFreedOneByOne) {
