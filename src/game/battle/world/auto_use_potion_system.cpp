@@ -102,7 +102,10 @@ bool AutoUsePotionSystem::refillIfEmpty() {
 }
 
 void AutoUsePotionSystem::monitorPotion() {
-    *potionReg = consumables->monitor(OptionsController::instance().usingPotionId(), [this] { refillIfEmpty(); });
+    // The choice changes mostly while the pack announces a change: a refill as the last of a potion goes, or the first
+    // potion won. Neither misses anything of the new potion's stock, which a refill has just read.
+    *potionReg =
+        consumables->monitorFollowing(OptionsController::instance().usingPotionId(), [this] { refillIfEmpty(); });
 }
 
 ZU_SINGLETON_ACCESSORS(AutoUsePotionSystem)

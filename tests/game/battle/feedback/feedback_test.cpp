@@ -1,6 +1,7 @@
 #include "game/battle/support/battle_test.h"
 
 #include "core/futures/validation.h"
+#include "core/support/log_capture.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/options/options_controller.h"
@@ -11,6 +12,8 @@
 #include "game/battle/world/auto_use_potion_system.h"
 #include "game/info/consumable_info.h"
 #include "game/stats/unit_stat_component.h"
+
+#include <gmock/gmock.h>
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
@@ -129,9 +132,12 @@ TEST_F(FeedbackTest, PotionsAreUsedAtTheThresholdAndReplacedWhenTheyRunOut) {
     UnitStatComponent& stat = characters().back()->stat();
     stat.decreaseCurrentHealth(stat.MaxHealth.finalValue() / 2 - 1);
     EXPECT_EQ(used, Texts{});
+    LogCapture log;
     stat.decreaseCurrentHealth(1);
     EXPECT_EQ(used, Texts{"fine"});
     EXPECT_EQ(options.usingPotionId(), "plain");
+    EXPECT_THAT(log.warnings, testing::IsEmpty())
+        << "the refill watches the new potion while the pack announces the last one";
 
     choose([](auto& choices) { choices.onlyUsePotionInBossBattle = true; });
     stat.decreaseCurrentHealth(1);
