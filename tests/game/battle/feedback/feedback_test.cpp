@@ -1,5 +1,7 @@
 #include "game/battle/support/battle_test.h"
 
+#include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
 #include "core/support/log_capture.h"
 #include "framework/economy/cost_helper.h"
@@ -167,8 +169,16 @@ TEST_F(FeedbackTest, APotionsHealOfTheWholeTeamDrinksNoSecondOne) {
         character->stat().decreaseCurrentHealth(character->stat().MaxHealth.finalValue() / 4 * 3);
 
     cooling = false;
-    characters().front()->stat().decreaseCurrentHealth(BigInt(1));
+    LogCapture log;
+    UnitStatComponent& first = characters().front()->stat();
+    std::vector<BigInt> heard;
+    const Registration hearing =
+        first.CurrentHealth().explicitHandle([&](const BigInt& health) { heard.push_back(health); });
+    const BigInt low = first.CurrentHealth().getValue() - BigInt(1);
+    first.decreaseCurrentHealth(BigInt(1));
     EXPECT_EQ(used, 1);
+    EXPECT_EQ(heard, (std::vector<BigInt>{low, low + BigInt(1)})) << "the blow, then the potion's heal";
+    EXPECT_THAT(log.warnings, testing::IsEmpty()) << "the heal is not announced inside the blow's announcement";
 }
 
 } // namespace
