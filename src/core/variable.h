@@ -34,6 +34,9 @@ public:
 
     /// The handler hears every later assignment for as long as the caller keeps the token.
     Token explicitHandle(Handler handler) const { return changed.event().subscribe(std::move(handler)); }
+    /// Runs `action` once the handlers have heard the assignment under way, and at once when there is none
+    /// (`Event::afterFire`).
+    void afterAnnouncing(std::function<void()> action) const { changed.event().afterFire(std::move(action)); }
     /// The variable keeps the token, so the handler must be valid until `unhandle` or the variable's end.
     void handle(Handler handler) const { group() += explicitHandle(std::move(handler)); }
     /// Ends the subscriptions that `handle` made.

@@ -20,6 +20,8 @@ namespace detail {
 class EventBase::Listeners {
 public:
     bool isFiring() const { return firing; }
+    /// An action run after a fire may fire the event again, as it is there to do; that fire follows it.
+    bool isRunningAction() const { return runningAction; }
 
     bool any() const {
         return std::any_of(list.begin(), list.end(), [](const auto& entry) { return !entry.listener->ended; });
@@ -55,8 +57,10 @@ public:
     }
 
     void defer(std::vector<std::shared_ptr<const void>> copies) {
-        deferred.push_back({std::move(copies), list.size()});
+        deferred.push_back({std::move(copies), list.size(), {}});
     }
+
+    void deferAction(std::function<void()> action) { deferred.push_back({{}, 0, std::move(action)}); }
 
     void deliver(Arguments arguments) {
         firing = true;
@@ -75,9 +79,11 @@ private:
         std::unique_ptr<Listener> listener;
     };
 
+    /// A fire, or an action in its place.
     struct DeferredFire {
         std::vector<std::shared_ptr<const void>> copies;
         std::size_t audience; // those who subscribed later do not hear it
+        std::function<void()> action;
     };
 
     void callListeners(Arguments arguments, std::size_t audience) {
@@ -99,6 +105,16 @@ private:
         while (!deferred.empty()) {
             const DeferredFire next = std::move(deferred.front());
             deferred.erase(deferred.begin());
+            if (next.action) {
+                runningAction = true;
+                try {
+                    next.action();
+                } catch (...) {
+                    failures.push_back(currentError());
+                }
+                runningAction = false;
+                continue;
+            }
             std::vector<const void*> arguments;
             for (const auto& copy : next.copies)
                 arguments.push_back(copy.get());
@@ -142,6 +158,7 @@ private:
     std::shared_ptr<Listeners> orphan;
     std::uint64_t lastId = 0;
     bool firing = false;
+    bool runningAction = false;
     bool anyEnded = false;
 };
 
@@ -190,8 +207,15 @@ void EventBase::defer(std::vector<std::shared_ptr<const void>> copies, std::stri
     if (!hasListeners())
         return;
     listeners->defer(std::move(copies));
-    LogUtil::logWarning("WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: " +
-                        std::string(valueText));
+    if (!listeners->isRunningAction())
+        LogUtil::logWarning("WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: " +
+                            std::string(valueText));
+}
+
+void EventBase::runAfterFire(std::function<void()> action) const {
+    if (!isFiring())
+        return action();
+    listeners->deferAction(std::move(action));
 }
 
 void EventBase::shareListenersWith(EventBase& other) const {

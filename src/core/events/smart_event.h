@@ -56,6 +56,7 @@ protected:
     bool isFiring() const;
     void deliver(Arguments arguments);
     void defer(std::vector<std::shared_ptr<const void>> copies, std::string_view valueText);
+    void runAfterFire(std::function<void()> action) const;
     void endAll();
     /// Makes `other`, a new event, the same event as this one: whichever of the two is subscribed to or fired, every
     /// listener of both hears it, in the order in which they subscribed.
@@ -90,6 +91,12 @@ public:
     Token subscribeFollowing(Callback callback) const {
         return this->add(listenerFor(std::move(callback)), false, DuringFire::Note);
     }
+
+    /// Runs `action` once the fire under way has ended, after what was deferred before it, and at once when the
+    /// event is not firing: for a listener whose answer changes the event's source again. A fire of this event from
+    /// the action follows it, as one from a listener would, but without the warning that such a fire is. A failure of
+    /// the action is the fire's, as a listener's is; the action of an event cleared before it runs never runs.
+    void afterFire(std::function<void()> action) const { this->runAfterFire(std::move(action)); }
 
     void registerIntoGroup(const Group& group, Callback callback) const {
         group.addRegistration(subscribe(std::move(callback)));

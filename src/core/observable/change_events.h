@@ -148,6 +148,15 @@ public:
     Token monitor(const K& key, Callback act) { return monitor(hasKey(key), std::move(act)); }
     Token monitor(const K& key, ChangeCallback act) { return monitor(hasKey(key), std::move(act)); }
 
+    /// As `monitor` of one key, for a watcher that has read the key's entry as it stands and follows it from then on:
+    /// it may start while the collection announces a change, even of that key.
+    Token monitorFollowing(const K& key, Callback act) {
+        const EntryTest cond = hasKey(key);
+        const auto notify = [shared = std::make_shared<Callback>(std::move(act))](const auto&...) { (*shared)(); };
+        return subscribeFollowing(onlyIf(cond, ValueCallback(notify)), onlyIf(cond, ValueCallback(notify)),
+                                  onlyIf(cond, ChangeCallback(notify)));
+    }
+
     /// The changes of the keys that pass.
     Token monitor(KeyTest cond, Callback act) { return monitor(onKey(std::move(cond)), std::move(act)); }
     Token monitor(KeyTest cond, ChangeCallback act) { return monitor(onKey(std::move(cond)), std::move(act)); }

@@ -54,6 +54,26 @@ TEST_F(SmartEventTest, FiresAndSubscriptionsFromAListenerTakeEffectInOrderAfterw
     EXPECT_EQ(log.warnings[1], "WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: 2");
 }
 
+TEST_F(SmartEventTest, AnActionAfterTheFireRunsOnceEveryListenerHeardItAndMayFireAgainWithoutAWarning) {
+    tokens += event.subscribe([&](int value) {
+        if (value == 1)
+            event.afterFire([&] { event.fire(2); });
+    });
+    tokens += record("a");
+    event.fire(1);
+    event.afterFire([&] { heard.emplace_back("at once"); });
+    EXPECT_THAT(heard, ElementsAre("a1", "a2", "at once"));
+    EXPECT_THAT(log.warnings, IsEmpty());
+
+    // A listener that clears the event drops what waits for the fire's end.
+    tokens += event.subscribeOnce([&](int) {
+        event.afterFire([&] { heard.emplace_back("never"); });
+        event.clear();
+    });
+    event.fire(3);
+    EXPECT_THAT(heard, ElementsAre("a1", "a2", "at once", "a3"));
+}
+
 TEST_F(SmartEventTest, TheRecursiveFireWarningGivesTheTextOfAValueThatWritesItselfOut) {
     SmartEvent<BigInt> amounts;
     const BigInt large = BigInt::pow10(40);

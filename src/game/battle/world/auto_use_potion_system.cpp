@@ -53,25 +53,36 @@ void AutoUsePotionSystem::clear() {
     choices_ = nullptr;
 }
 
-void AutoUsePotionSystem::onCharacterHpChange(const CharacterController& character, const BigInt& health) {
-    if (!systemEnabled || !dispenser || !choices_ || !character.isAlive())
-        return;
+bool AutoUsePotionSystem::mayDrink() const {
+    if (!systemEnabled || !dispenser || !choices_)
+        return false;
     const BattleOptions& choices = *choices_;
-    if (!choices.autoUsePotion() || (choices.onlyUsePotionInBossBattle() && currentState != WorldStateID::FightBoss))
+    return choices.autoUsePotion() && (!choices.onlyUsePotionInBossBattle() || currentState == WorldStateID::FightBoss);
+}
+
+void AutoUsePotionSystem::onCharacterHpChange(const CharacterController& character, const BigInt& health) {
+    if (!mayDrink() || !character.isAlive())
         return;
     const BigInt& maxHealth = character.stat().MaxHealth.finalValue();
-    if (maxHealth.isZero() || BigIntFloat::divideToFloat01(health, maxHealth) > choices.autoUsePotionThreshold())
+    if (maxHealth.isZero() || BigIntFloat::divideToFloat01(health, maxHealth) > choices_->autoUsePotionThreshold())
         return;
     // A potion heals the whole team before its cooldown begins, and each heal is a change of health that comes back
     // here: without the guard, a second hero below the threshold would drink another potion in the same moment.
     if (drinking || !refillIfEmpty() || dispenser->isInCooldown())
         return;
-    drinking = true;
-    const struct Drunk {
-        bool& drinking;
-        ~Drunk() { drinking = false; }
-    } drunk{drinking};
-    ErrorHandler::handleError(dispenser->useOne(OptionsController::instance().usingPotionId()));
+    // The potion heals this very character too, whose change of health is still being announced: it is drunk as soon
+    // as every handler has heard that change, and its heal is then a change of its own. By then the battle may have
+    // moved on, as the last handlers can end it, or another character may have drunk first.
+    character.stat().CurrentHealth().afterAnnouncing([this] {
+        if (!mayDrink() || drinking || !refillIfEmpty() || dispenser->isInCooldown())
+            return;
+        drinking = true;
+        const struct Drunk {
+            bool& drinking;
+            ~Drunk() { drinking = false; }
+        } drunk{drinking};
+        ErrorHandler::handleError(dispenser->useOne(OptionsController::instance().usingPotionId()));
+    });
 }
 
 bool AutoUsePotionSystem::isEmptyPotion() const {
@@ -102,7 +113,10 @@ bool AutoUsePotionSystem::refillIfEmpty() {
 }
 
 void AutoUsePotionSystem::monitorPotion() {
-    *potionReg = consumables->monitor(OptionsController::instance().usingPotionId(), [this] { refillIfEmpty(); });
+    // The choice changes mostly while the pack announces a change: a refill as the last of a potion goes, or the first
+    // potion won. Neither misses anything of the new potion's stock, which a refill has just read.
+    *potionReg =
+        consumables->monitorFollowing(OptionsController::instance().usingPotionId(), [this] { refillIfEmpty(); });
 }
 
 ZU_SINGLETON_ACCESSORS(AutoUsePotionSystem)

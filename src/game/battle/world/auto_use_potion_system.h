@@ -55,6 +55,8 @@ public:
     bool systemEnabled = false;
 
 private:
+    /// The choices and the phase let potions be drunk at all.
+    bool mayDrink() const;
     void onCharacterHpChange(const CharacterController& character, const BigInt& health);
     bool isEmptyPotion() const;
     /// Tells whether the chosen potion is in stock afterwards.

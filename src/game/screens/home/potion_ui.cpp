@@ -88,8 +88,10 @@ void HomeUI::PotionElement::set(const std::string& id) {
         updateState();
         updateInteractable();
     };
+    // A potion is often chosen while the pack announces a change, when the first one is won or the last of another
+    // drunk; the button shows the stock as it stands and follows it from there.
     if (!isBlank(id))
-        potionReg = InventoryController::instance().getStackableMap(ItemTypes::Consumable)->monitor(id, show);
+        potionReg = InventoryController::instance().getStackableMap(ItemTypes::Consumable)->monitorFollowing(id, show);
     show();
 }
 

@@ -1,6 +1,9 @@
 #include "game/battle/support/battle_test.h"
 
+#include "core/events/registration.h"
+#include "core/events/smart_event.h"
 #include "core/futures/validation.h"
+#include "core/support/log_capture.h"
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/options/options_controller.h"
@@ -11,6 +14,8 @@
 #include "game/battle/world/auto_use_potion_system.h"
 #include "game/info/consumable_info.h"
 #include "game/stats/unit_stat_component.h"
+
+#include <gmock/gmock.h>
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
@@ -129,9 +134,12 @@ TEST_F(FeedbackTest, PotionsAreUsedAtTheThresholdAndReplacedWhenTheyRunOut) {
     UnitStatComponent& stat = characters().back()->stat();
     stat.decreaseCurrentHealth(stat.MaxHealth.finalValue() / 2 - 1);
     EXPECT_EQ(used, Texts{});
+    LogCapture log;
     stat.decreaseCurrentHealth(1);
     EXPECT_EQ(used, Texts{"fine"});
     EXPECT_EQ(options.usingPotionId(), "plain");
+    EXPECT_THAT(log.warnings, testing::IsEmpty())
+        << "the refill watches the new potion while the pack announces the last one";
 
     choose([](auto& choices) { choices.onlyUsePotionInBossBattle = true; });
     stat.decreaseCurrentHealth(1);
@@ -161,8 +169,16 @@ TEST_F(FeedbackTest, APotionsHealOfTheWholeTeamDrinksNoSecondOne) {
         character->stat().decreaseCurrentHealth(character->stat().MaxHealth.finalValue() / 4 * 3);
 
     cooling = false;
-    characters().front()->stat().decreaseCurrentHealth(BigInt(1));
+    LogCapture log;
+    UnitStatComponent& first = characters().front()->stat();
+    std::vector<BigInt> heard;
+    const Registration hearing =
+        first.CurrentHealth().explicitHandle([&](const BigInt& health) { heard.push_back(health); });
+    const BigInt low = first.CurrentHealth().getValue() - BigInt(1);
+    first.decreaseCurrentHealth(BigInt(1));
     EXPECT_EQ(used, 1);
+    EXPECT_EQ(heard, (std::vector<BigInt>{low, low + BigInt(1)})) << "the blow, then the potion's heal";
+    EXPECT_THAT(log.warnings, testing::IsEmpty()) << "the heal is not announced inside the blow's announcement";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/futures/future.h"
+#include "core/support/log_capture.h"
 #include "engine/content/resources.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"
@@ -26,6 +27,8 @@
 #include "ui/core/property_map.h"
 #include "ui/core/property_value_enum.h"
 #include "ui/panels/ui_root.h"
+
+#include <gmock/gmock.h>
 
 namespace Kelvo::Marchfall::UI {
 namespace {
@@ -203,6 +206,20 @@ TEST_F(HomeScreenTest, ThePotionCanBeTappedExactlyWhileOwnedAndOffCooldown) {
     EXPECT_TRUE(options.onlyUsePotionInBossBattle());
     PotionSettingUI::onAutoPotionClicked();
     EXPECT_FALSE(options.onlyUsePotionInBossBattle()) << "switching automatic use off takes the boss option along";
+}
+
+TEST_F(HomeScreenTest, ThePotionFirstWonIsChosenAndShownWithoutAWarning) {
+    addRows<ConsumableInfo>(
+        {{.templateId = "tonic", .category = ConsumableCategory::Potion, .iconName = "icon_potion"}});
+    const auto potion = std::make_shared<HomeUI::PotionElement>();
+    LogCapture log;
+    // The pack announces the new stack while the button takes it as its potion.
+    give({"consumable(tonic,2)"});
+    EXPECT_EQ(OptionsController::instance().usingPotionId(), "tonic");
+    EXPECT_EQ(key(*potion, "amount.value").toText(), "2");
+    give({"consumable(tonic,1)"});
+    EXPECT_EQ(key(*potion, "amount.value").toText(), "3");
+    EXPECT_THAT(log.warnings, testing::IsEmpty());
 }
 
 TEST_F(HomeScreenTest, ThePotionSettingsShowOverTheirTemplate) {
