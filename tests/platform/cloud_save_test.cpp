@@ -33,6 +33,7 @@
 namespace Kelvo::Platform {
 namespace {
 
+using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 using Provider = BackEndIdentityProvider;
@@ -252,6 +253,29 @@ TEST_F(CloudSaveTest, ADeviceWithoutASaveTakesTheCloudCopyAndNeitherCopyIsAFailu
     EXPECT_EQ(result.state, State::SyncedDownload);
     EXPECT_EQ(goldIn(localFile()), 40);
     EXPECT_EQ(LocalUserDataController::instance().getLocalUserData()->data().getInt("gold"), 40);
+    log.clear();
+}
+
+// A won stage or a summon saves and goes on without waiting: an upload that fails is logged by the save itself, and
+// the next save uploads.
+TEST_F(CloudSaveTest, AnUploadThatFailsIsLoggedByTheSaveAndTheNextSaveUploads) {
+    const auto hasMark = [](const std::string& text) { return text.find("\"afterTheFailure\"") != std::string::npos; };
+    const std::string playerId = signIn();
+    logIn(document("u1", 2, 1'800'000'000'000, 10, 20));
+    forceSave();
+    userData().setLocalSingletonRecord("afterTheFailure", Json::object());
+
+    standIn.failCloudWith(500);
+    const Future<CloudPlayerSaveResult> unheard = PlayerSaveService::forceSaveToCloud(true); // held, not listened to
+    waitUntil([&] { return unheard.isCompleted(); });
+    EXPECT_THAT(log.errors, Contains(HasSubstr("the store is down")));
+    EXPECT_THAT(log.warnings, Not(Contains(HasSubstr("Unhandled"))));
+    EXPECT_FALSE(hasMark(standIn.stored(playerId)));
+    EXPECT_TRUE(hasMark(localFile())) << "the local write does not wait for the cloud";
+
+    standIn.failCloudWith(0);
+    EXPECT_FALSE(forceSave().exception);
+    EXPECT_TRUE(hasMark(standIn.stored(playerId)));
     log.clear();
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace Playtest {
 namespace {
@@ -27,14 +28,17 @@ DateTime realNow() {
 /// platform account as every other machine of this person.
 class Machine {
 public:
-    Machine(const std::string& dataFolder, const std::string& serverUrl)
+    /// Errors that begin with one of `expectedErrors` fail nothing.
+    Machine(const std::string& dataFolder, const std::string& serverUrl, std::vector<std::string> expectedErrors = {})
         : settingsFile(Paths::join(dataFolder, "settings.json")),
           game({.launch = {.dataFolder = dataFolder, .settingsFile = settingsFile},
                 .clock = realNow(),
-                .start = [](const LaunchOptions& options) {
-                    Engine::Device::instance().overrideReachability(true); // the loopback is enough
-                    startGame(options);
-                }}) {
+                .start =
+                    [](const LaunchOptions& options) {
+                        Engine::Device::instance().overrideReachability(true); // the loopback is enough
+                        startGame(options);
+                    },
+                .toleratedErrors = std::move(expectedErrors)}) {
         // The fetch logs what the cloud answers for an account that has never saved, which is where every first
         // link starts.
         game.toleratedError = "cloud_save_player_data_not_found";
@@ -203,6 +207,58 @@ TEST(AccountLinkPlay, AnotherPlayersCopyPlayedForLongerIsNotUploadedOverTheAccou
     third.reachHome();
     EXPECT_TRUE(Shortcuts::has("currency(softCurrency,123456)")) << "the account still holds the first's progress";
     third.game.stop();
+}
+
+/// A machine left for longer than its account's session lasts finds itself signed out at its next start, and says so
+/// in its log only. It plays on with its own save, and once the player signs in again with the identity the account
+/// was made with, what was played meanwhile goes to that account and follows the person to another machine.
+TEST(AccountLinkPlay, AMachineWhoseSessionExpiredKeepsItsSaveAndUploadsItOnceSignedInAgain) {
+    constexpr int sessionSeconds = 15; // outlasts each machine's way to its link, also under the sanitizers
+    ServerProcess server({"--session-lifetime", std::to_string(sessionSeconds)});
+    ZuEngine::TemporaryFolder folders;
+    std::string account;
+    {
+        Machine first(folders / "first", server.url());
+        first.startAndReachHome();
+        first.openAccountTab();
+        ASSERT_FALSE(first.linkFacebook());
+        first.answerDialog();
+        account = Machine::accountId();
+        ASSERT_FALSE(account.empty());
+        first.game.runFor(5); // the save queue takes the cloud's copy within seconds
+        first.game.stop();
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(sessionSeconds + 1));
+
+    // The refused session, as the sign-in and the cloud sync of the start log it.
+    Machine away(folders / "first", server.url(),
+                 {"BackEndLogin Anonymous failed: The kept session is unknown or expired",
+                  "BackEndLogin Error Occured: Linked: False", "The kept session is unknown or expired"});
+    away.startAndReachHome();
+    EXPECT_EQ(Machine::accountId(), "") << "signed out";
+    Shortcuts::give("currency(softCurrency,123456)");
+    away.game.runFor(300); // its clock, like the first's, runs faster than the server's: this save comes after that one
+    Shortcuts::save(away.game);
+    away.openAccountTab();
+    {
+        const LogCapture log;
+        EXPECT_FALSE(away.linkFacebook()) << "this machine's copy is further than the account's, and is uploaded";
+        EXPECT_THAT(away.answerDialog(), testing::Not(testing::HasSubstr("rror")));
+        EXPECT_THAT(log.problems(), testing::IsEmpty());
+    }
+    EXPECT_EQ(Machine::accountId(), account);
+    away.game.stop();
+
+    Machine other(folders / "other", server.url());
+    other.startAndReachHome();
+    other.openAccountTab();
+    ASSERT_TRUE(other.linkFacebook());
+    other.tap("CloudSaveDataPopupUI/confirmButton");
+    other.answerDialog(1);
+    other.answerDialog();
+    other.reachHome();
+    EXPECT_TRUE(Shortcuts::has("currency(softCurrency,123456)"));
+    other.game.stop();
 }
 
 } // namespace

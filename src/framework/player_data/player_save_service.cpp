@@ -139,7 +139,9 @@ PlayerSaveService::SaveFuture PlayerSaveService::savePlayerDataAsync(SaveOption 
         ++waiting->reusedSaveCount;
         return waiting->promise.future();
     }
-    return saveRequests->add(options, {}).promise.future();
+    // A failed upload is written to the error log by the save itself, and the next save tries again; so those who
+    // queue a save and go on need not listen to it.
+    return saveRequests->add(options, {}).promise.future().onFailure([] {});
 }
 
 void PlayerSaveService::savePlayerProcess() {

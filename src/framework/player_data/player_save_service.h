@@ -51,7 +51,8 @@ public:
 
 /// Saves at the moments that matter, to the device and to the cloud copy of the signed-in account. Requests are
 /// gathered for two seconds, and those with the same options share one save and one future. A save that cannot reach
-/// the cloud still succeeds, with the reason in its result.
+/// the cloud still succeeds, with the reason in its result; one whose upload fails writes that to the error log
+/// itself, so nobody needs to listen to the future of a save.
 ///
 /// After a sync that could not see the cloud copy, no save of that account overwrites it unseen: until a sync or an
 /// upload succeeds again, every upload first fetches and compares, and one that is refused keeps the cloud copy and
