@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -225,6 +226,28 @@ TEST(VectorPicture, IsWhatAnSvgFileDecodesWith) {
     EXPECT_TRUE(std::ranges::equal(decoded.pixels(), VectorPicture::parse(document).rasterise().pixels()));
     EXPECT_EQ(decoded.at(3, 2).a, 255);
     EXPECT_THROW(decodeImage("<html>not a picture</html>"), FormatException);
+}
+
+} // namespace
+} // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST(SpritePicture, DrawsTheSameWhenManyThreadsFirstDrawItAtOnce) {
+    const Sprite sprite({.size = {40, 30},
+                         .shapes = R"svg(<g stroke="#000" stroke-width="3"><circle cx="20" cy="15" r="12" fill="#f80"/>
+                             <path d="M4 26Q20 0 36 26" fill="none" stroke-linecap="round"/></g>)svg"});
+    std::vector<Bitmap> drawn(8);
+    {
+        std::vector<std::jthread> threads;
+        for (Bitmap& pixels : drawn)
+            threads.emplace_back([&] { pixels = sprite.picture()->rasterise(80, 60, 1); });
+    }
+    const Bitmap fromText = Sprite::rasterise(sprite.document(80, 60), 80, 60, 1);
+    for (const Bitmap& pixels : drawn)
+        EXPECT_TRUE(std::ranges::equal(pixels.pixels(), fromText.pixels()));
+    EXPECT_EQ(fromText.at(41, 31), (Rgba8{255, 136, 0, 255}));
 }
 
 } // namespace
