@@ -153,6 +153,8 @@ void ModifiableUnitStat<T>::addModifier(UnitStatModifierPtr mod, bool applyNow) 
     if (!mod)
         return;
     hasModifierList = true;
+    if (modifiersMask)
+        *modifiersMask |= modifiersBit;
     if (isBigInt && std::ranges::find(modifiers_, mod) != modifiers_.end())
         return;
     modifiers_.push_back(mod);

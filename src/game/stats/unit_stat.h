@@ -4,6 +4,7 @@
 #include "core/numbers/big_int.h"
 #include "game/info/namespaces.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -184,6 +185,14 @@ public:
         if (hasModifierList)
             rebuildIfOutdated();
     }
+    /// Sets `bit` in `mask` now and from the first modifier on, so that an owner of many stats can skip those that
+    /// never had one without reading them. The mask must outlive the stat.
+    void reportModifiersTo(std::uint32_t& mask, std::uint32_t bit) {
+        modifiersMask = &mask;
+        modifiersBit = bit;
+        if (hasModifierList)
+            mask |= bit;
+    }
 
 private:
     void rebuildIfOutdated();
@@ -196,6 +205,8 @@ private:
     bool hasModifierList = false;
     std::vector<UnitStatModifierPtr> modifiers_;
     EventSlot<UnitStat<T>> valueChanged;
+    std::uint32_t* modifiersMask = nullptr;
+    std::uint32_t modifiersBit = 0;
 };
 
 using ModifiableUnitStat_BigInt = ModifiableUnitStat<BigInt>;

@@ -33,6 +33,11 @@ void UnitStatComponent::forEachStat(Visit visit) {
 UnitStatComponent::UnitStatComponent(const UnitStatTemplate& unitStatTemplate)
     : onMaxHealthUpdateReg(std::make_unique<Registration>(MaxHealth.onValueChangeEvent().subscribe(
           [this](const UnitStat_BigInt& stat) { onMaxHealthUpdate(stat.finalValue()); }))) {
+    std::uint32_t bit = 1;
+    forEachStat([&](auto& stat, const auto&) {
+        stat.reportModifiersTo(statsWithModifiers, bit);
+        bit <<= 1;
+    });
     setBaseStat(unitStatTemplate);
 }
 
@@ -84,7 +89,14 @@ void UnitStatComponent::setSquadUnitCount(int unitCount) {
 }
 
 void UnitStatComponent::updateModifiers() {
-    forEachStat([](auto& stat, const auto&) { stat.updateModifiers(); });
+    if (statsWithModifiers == 0)
+        return;
+    std::uint32_t bit = 1;
+    forEachStat([&](auto& stat, const auto&) {
+        if ((statsWithModifiers & bit) != 0)
+            stat.updateModifiers();
+        bit <<= 1;
+    });
 }
 
 bool UnitStatComponent::decreaseCurrentHealth(const BigInt& damage) {

@@ -122,6 +122,9 @@ private:
     int _banDeathCount = 0;
     /// Held by pointer, so that this header, which many include, needs only the token's name.
     std::unique_ptr<Registration> onMaxHealthUpdateReg;
+    /// A bit for each stat in the order of `forEachStat`, set once it has had a modifier. The stats lie far apart, and
+    /// each frame's step reads only those that have one.
+    std::uint32_t statsWithModifiers = 0;
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -42,6 +42,47 @@ TEST(UnitStats, HealthKeepsItsFractionUpwardsAndIsCutDownwards) {
     EXPECT_FALSE(stats.increaseCurrentHealth(1));
 }
 
+TEST(UnitStats, EveryStatOfAUnitDropsItsExpiredModifierAtTheFramesStep) {
+    using Component = UnitStatComponent;
+    UnitStatComponent stats({.health = 1000, .defense = 10, .accuracy = 20, .evasion = 30, .attack = 40});
+    stats.updateModifiers();
+    const auto expireOneOn = [&](auto& stat, const auto& base, const char* name) {
+        const auto doubled = std::make_shared<Mod::FloatFinalMultiply>(2.f, 1);
+        stat.addModifier(doubled);
+        EXPECT_EQ(stat.finalValue(), base * 2) << name;
+        doubled->setExpired();
+        stats.updateModifiers();
+        EXPECT_EQ(stat.finalValue(), base) << name;
+        EXPECT_TRUE(stat.modifiers().empty()) << name;
+    };
+    for (const auto& [stat, name] :
+         std::initializer_list<std::pair<ModifiableUnitStat_BigInt Component::*, const char*>>{
+             {&Component::MaxHealth, "MaxHealth"},
+             {&Component::Defense, "Defense"},
+             {&Component::Accuracy, "Accuracy"},
+             {&Component::Evasion, "Evasion"},
+             {&Component::AttackDamage, "AttackDamage"}})
+        expireOneOn(stats.*stat, (stats.*stat).baseValue(), name);
+    float base = 1;
+    for (const auto& [stat, name] :
+         std::initializer_list<std::pair<ModifiableUnitStat_Float Component::*, const char*>>{
+             {&Component::AttackSpeed, "AttackSpeed"},
+             {&Component::MovementSpeed, "MovementSpeed"},
+             {&Component::CriticalDamageMultiplier, "CriticalDamageMultiplier"},
+             {&Component::CriticalChance, "CriticalChance"},
+             {&Component::CriticalResist, "CriticalResist"},
+             {&Component::AttackRange, "AttackRange"},
+             {&Component::AbilityCooldownSpeed, "AbilityCooldownSpeed"},
+             {&Component::VulnerableHitDamageMultiplier, "VulnerableHitDamageMultiplier"},
+             {&Component::VulnerableHitChance, "VulnerableHitChance"},
+             {&Component::DamageReductionMultiplier, "DamageReductionMultiplier"},
+             {&Component::DamageReductionChance, "DamageReductionChance"},
+             {&Component::BarrierDamageReductionMultiplier, "BarrierDamageReductionMultiplier"}}) {
+        (stats.*stat).setBaseValue(base += 0.5f);
+        expireOneOn(stats.*stat, base, name);
+    }
+}
+
 TEST(UnitStats, EveryRebuildIsAnnouncedAlsoOnceTheLastModifierIsGone) {
     ModifiableUnitStat_Float stat(10);
     int announced = 0;
