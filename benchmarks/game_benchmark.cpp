@@ -25,11 +25,14 @@
 #include "playtest/screen.h"
 #include "playtest/script.h"
 #include "playtest/shortcuts.h"
+#include "runtime/scheduler/schedulers.h"
 #include "support/thread_time.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/core.h>
@@ -243,6 +246,16 @@ const std::string& freshReturningPlayer() {
     return copy;
 }
 
+/// The frame time below which that share of `times` lies, by the nearest rank, in milliseconds; 0 for none.
+double percentileOf(std::vector<float> times, double share) {
+    if (times.empty())
+        return 0;
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(times.size())));
+    const auto nth = times.begin() + static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(rank, 1, times.size()) - 1);
+    std::nth_element(times.begin(), nth, times.end());
+    return *nth;
+}
+
 /// How the game's scenes run: three times, each timed by the case itself, in milliseconds.
 void threeTimedRuns(benchmark::internal::Benchmark* scene) {
     scene->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -251,15 +264,17 @@ void threeTimedRuns(benchmark::internal::Benchmark* scene) {
 /// The longest frame from the tap that opens a screen until it has been shown for a second, on its first opening
 /// since the launch; the home screen has settled for a few seconds before. The time reported is that frame's. Without
 /// a path to wait for, the screen is shown once its state is the current one. A stage change goes to the first stage of
-/// the next world, with its new scenery and enemies; a soft restart waits for the home screen to come back. A popup of
-/// a screen is tapped open over that screen (`over`), once it has been shown for a few seconds; so is the notice of
-/// rewards asked for, as the traits' reset asks for it over their screen. `save` gives the folder played from.
-/// "pictures" is how long the picture workers ran over those frames, in milliseconds: what the opening ordered of them,
-/// which in a window shares the processors with its frames. "made" is how many pictures those frames rasterised
-/// themselves, and "missed" how many they lacked as they drew them and ordered then, showing them a frame or more
-/// later.
+/// the next world, with its new scenery and enemies, from inside a frame as a won stage goes on; a soft restart waits
+/// for the home screen to come back. "p99" is the frame below which 99 in a hundred of those frames lie, on average
+/// over the runs. A popup of a screen is tapped open over that screen (`over`), once it has been shown for a few
+/// seconds; so is the notice of rewards asked for, as the traits' reset asks for it over their screen. `save` gives the
+/// folder played from. "pictures" is how long the picture workers ran over those frames, in milliseconds: what the
+/// opening ordered of them, which in a window shares the processors with its frames. "made" is how many pictures those
+/// frames rasterised themselves, and "missed" how many they lacked as they drew them and ordered then, showing them a
+/// frame or more later.
 void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath,
                   const std::string& over = "", const std::string& (*save)() = returningPlayer) {
+    double p99Sum = 0;
     for (auto _ : state) {
         state.PauseTiming();
         GameRun game(settingsFor(save()));
@@ -280,7 +295,9 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
         else if (opening == Opening::Shortcut)
             Shortcuts::goTo(opener, {});
         else if (opening == Opening::StageChange)
-            Shortcuts::clearStagesBefore(opener);
+            // Inside a frame, as the task that follows a won stage makes the change: that frame carries the old
+            // stage's release and the start of the new one's loads.
+            UnscaledFrameTimeScheduler::Shared().addTask(0, [opener] { Shortcuts::clearStagesBefore(opener); });
         else if (opening == Opening::SoftRestart)
             GameStateMachine::instance().restartGame();
         else if (opening == Opening::Notice)
@@ -309,6 +326,8 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
         const float worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
         state.SetIterationTime(worst / 1000);
         state.counters["frames"] = static_cast<double>(times.size());
+        p99Sum += percentileOf(times, 0.99);
+        state.counters["p99"] = benchmark::Counter(p99Sum, benchmark::Counter::kAvgIterations);
         state.counters["pictures"] = load.sinceLast().picturesRunning;
         const Engine::Renderer::PicturesInFrames picturesAfter = Engine::Renderer::instance().picturesInFrames();
         state.counters["made"] = static_cast<double>(picturesAfter.made - picturesBefore.made);
