@@ -9,6 +9,7 @@
 #include "framework/tables/records/game_setting_info.h"
 #include "game/audio/audio_studio.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/battle/world/world_instance.h"
 #include "game/features/advertisement/advertisement_abort_exception.h"
 #include "game/features/advertisement/advertisement_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"
@@ -284,6 +285,25 @@ TEST_F(StartUpTest, TheBattleHasItsScreensBackAfterAnAutoplay) {
     Kelvo::Marchfall::UI::SideDungeonDetailState::goToDungeon(dungeons, 0);
     player.tap(player.reach("SideDungeonDetailUI/enterButton"));
     EXPECT_TRUE(game.runUntil([] { return GameStateMachine::instance().currentState() == SIDE_DUNGEON_GAME; }, 10));
+}
+
+TEST_F(StartUpTest, TheNextWorldStartsAsSoonAsEverThoughItsLoadsAreSpreadOverTheFrames) {
+    launch();
+    reachHome();
+    Shortcuts::clearStagesBefore("world_2-21");
+    // Its scenery loads in the first frame and its new units in the second, as its music does; the world starts in the
+    // third, as it did when the first frame loaded it all.
+    const auto isStarted = [] {
+        const Dungeon::WorldInstance* world = Dungeon::DungeonManager::getWorld();
+        return world && world->currentStage().worldId == "world_2";
+    };
+    for (int frame = 1; frame <= 2; ++frame) {
+        game.runFrame();
+        EXPECT_FALSE(isStarted()) << "frame " << frame;
+    }
+    game.runFrame();
+    EXPECT_TRUE(isStarted());
+    EXPECT_TRUE(game.runUntil([] { return Shortcuts::currentStage() == "world_2-21"; }, 1));
 }
 
 TEST_F(StartUpTest, APressInTheDefeatPopupsFirstFrameReachesItsButton) {

@@ -21,16 +21,19 @@ Resources::~Resources() = default;
 
 void Resources::mount(const std::string& file, std::string bytes) {
     mounted[file] = std::move(bytes);
+    keptDocuments.erase(file);
     if (file.ends_with(templateExtension))
         templates.erase(file.substr(0, file.size() - templateExtension.size()));
 }
 
 void Resources::addSource(std::shared_ptr<const IFileSource> source) {
     sources.insert(sources.begin(), std::move(source));
+    keptDocuments.clear();
 }
 
 void Resources::removeSource(const IFileSource* source) {
     std::erase_if(sources, [&](const auto& added) { return added.get() == source; });
+    keptDocuments.clear();
 }
 
 const IFileSource* Resources::sourceOf(const std::string& file) const {
@@ -105,13 +108,24 @@ bool Resources::hasTemplate(const std::string& path) const {
     return templates.contains(path) || exists(path + std::string(templateExtension));
 }
 
+bool Resources::isTemplateLoaded(const std::string& path) const {
+    const auto found = templates.find(path);
+    return found != templates.end() && found->second && !found->second->isBeingDestroyed();
+}
+
+void Resources::keepDocument(const std::string& file, ContentNode document) {
+    keptDocuments.insert_or_assign(file, std::move(document));
+}
+
 SceneObject& Resources::loadTemplate(const std::string& path) {
-    if (const auto found = templates.find(path); found != templates.end()) {
-        if (found->second && !found->second->isBeingDestroyed())
-            return *found->second;
+    const std::string file = path + std::string(templateExtension);
+    if (isTemplateLoaded(path)) {
+        keptDocuments.erase(file);
+        return *templates.find(path)->second;
     }
 
-    TemplateLoader loader(readDocument(path + std::string(templateExtension)));
+    auto kept = keptDocuments.extract(file);
+    TemplateLoader loader(kept ? std::move(kept.mapped()) : readDocument(file));
     SceneObject& root = loader.createObjects();
     const std::size_t depth = loadingTemplates.size();
     templates[path] = &root;

@@ -64,6 +64,12 @@ public:
     /// The dormant tree of a template, loaded once, along with all it refers to.
     SceneObject& loadTemplate(const std::string& path);
     bool hasTemplate(const std::string& path) const;
+    /// Whether the template of `path` is loaded, and not being destroyed.
+    bool isTemplateLoaded(const std::string& path) const;
+    /// Keeps `document`, the content of the template file `file` as a worker decoded it, for the template's load,
+    /// which takes it rather than read and decode the file in the frame. What is mounted or laid over the folder later
+    /// drops what is kept, as does a load of the template that has come first.
+    void keepDocument(const std::string& file, ContentNode document);
 
     /// An asset, loaded once. A class is a kind of asset when it has
     ///
@@ -88,7 +94,8 @@ private:
     std::map<std::string, std::string> mounted;
     std::vector<std::shared_ptr<const IFileSource>> sources; // the last added first
     std::map<std::string, Handle<SceneObject>> templates;
-    std::vector<std::string> loadingTemplates; // begun since the outermost load began
+    std::map<std::string, ContentNode> keptDocuments; // by file, until their template loads
+    std::vector<std::string> loadingTemplates;        // begun since the outermost load began
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
 };
 

@@ -208,6 +208,25 @@ TEST_F(TemplateTest, AFailedLoadLeavesNothingHalfLoadedBehind) {
     EXPECT_THROW(Resources::instance().loadTemplate("Good"), ContentError);
 }
 
+TEST_F(TemplateTest, ADocumentDecodedAheadIsLoadedInPlaceOfTheFileUntilTheFileChanges) {
+    Resources& resources = Resources::instance();
+    addTemplate("Decoded", "Gadget: {label: decoded}");
+    const auto decoded = [&](const std::string& file) {
+        return ContentNode::decode(resources.readBytes("Decoded.template"), file);
+    };
+    const auto labelOf = [&](const std::string& path) {
+        return resources.loadTemplate(path).getComponent<Gadget>()->label();
+    };
+    addTemplate("Ahead", "Gadget: {label: file}");
+    resources.keepDocument("Ahead.template", decoded("Ahead.template"));
+    EXPECT_EQ(labelOf("Ahead"), "decoded");
+
+    // Kept before the file was laid down anew, it is no longer what the file holds.
+    resources.keepDocument("Changed.template", decoded("Changed.template"));
+    addTemplate("Changed", "Gadget: {label: file}");
+    EXPECT_EQ(labelOf("Changed"), "file");
+}
+
 TEST_F(TemplateTest, EveryDamagedByteIsNoticed) {
     const std::string bytes = ContentTools::parseYaml("{name: A, children: [{name: B}]}", "a.yaml").encode();
     EXPECT_EQ(ContentNode::decode(bytes, "a").encode(), bytes);

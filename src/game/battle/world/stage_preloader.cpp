@@ -4,7 +4,12 @@
 #include "core/futures/aggregate.h"
 #include "core/log.h"
 #include "core/text/strings.h"
+#include "engine/content/content_error.h"
+#include "engine/content/resources.h"
+#include "engine/content/template_loader.h"
+#include "engine/render/picture_workers.h"
 #include "engine/render/renderer.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/world/camera.h"
 #include "engine/world/skeleton_renderer.h"
 #include "engine/world/sprite_renderer.h"
@@ -27,6 +32,7 @@
 #include "game/info/pet_info.h"
 #include "game/info/stage_info.h"
 #include "runtime/pooling/pool_preload.h"
+#include "runtime/threading/routine_executor.h"
 #include "runtime/threading/thread_futures.h"
 
 #include <algorithm>
@@ -73,6 +79,46 @@ std::vector<std::string> templatesShown(const StageParam& param) {
     if (const PetInfo* pet = DungeonManager::context().sinks().activePet())
         paths.push_back(pet->templatePath);
     return paths;
+}
+
+/// Has the picture workers read and decode the document of a template that the stage loads, and then the figures that
+/// it shows, so that its load in a later frame takes them rather than read and decode them itself: a stage change
+/// would otherwise do all of it in one frame, the scenery's large document first. False, and nothing ordered, for a
+/// template that is loaded already or is not there, which its load reports. A load that comes before the workers'
+/// answer reads the template as ever, and the answer is then let go.
+bool readAhead(const std::string& templatePath) {
+    Engine::Resources& resources = Engine::Resources::instance();
+    if (resources.isTemplateLoaded(templatePath))
+        return false;
+    const std::string file = templatePath + std::string(Engine::Resources::templateExtension);
+    std::function<std::string()> read;
+    try {
+        read = resources.readLater(file);
+    } catch (const Engine::ContentError&) {
+        return false;
+    }
+    Engine::PictureWorkers::instance().submitWork<std::optional<Engine::ContentNode>>(
+        [file, read = std::move(read)]() -> std::optional<Engine::ContentNode> {
+            try {
+                return Engine::ContentNode::decode(read(), file);
+            } catch (const Engine::ContentError&) {
+                return std::nullopt;
+            }
+        },
+        [templatePath, file](std::optional<Engine::ContentNode> document) {
+            if (!document || !Engine::Resources::hasInstance() ||
+                Engine::Resources::instance().isTemplateLoaded(templatePath))
+                return;
+            try {
+                for (const std::string& name :
+                     Engine::TemplateLoader::assetPaths(*document, typeid(std::shared_ptr<const Engine::SkeletonData>)))
+                    Engine::SkeletonData::prepare(name);
+            } catch (const Engine::ContentError&) {
+                return; // a damaged template is reported as it loads
+            }
+            Engine::Resources::instance().keepDocument(file, std::move(*document));
+        });
+    return true;
 }
 
 /// Whether a renderer of a template is shown once the template is: those that its template leaves off are for later.
@@ -147,18 +193,32 @@ Future<> expectPictures(const StageParam& param) {
 /// Loads that run side by side. The effects come last, as only the units' templates tell which there are.
 class StagePreloader::Batch {
 public:
+    /// A new template's document is read ahead, and comes by the next frame, which loads it.
     template <class T>
     void addTemplate(const std::string& path, bool canExpire) {
+        if (!TemplatePoolManager::instance().tryGetPool(path))
+            readAhead("Template/" + path);
         loads.push_back(preloadPool<T>(TemplatePoolManager::instance(), path, 1, canExpire).asAny());
     }
 
+    /// A unit of a new template loads a frame later than the rest, once the workers have read its document and then
+    /// its figure ahead: the frame after the change loads the scenery, and the one after that the new units, which the
+    /// music's load waits as long for.
     void addUnit(const std::string& path, int count) {
         const auto countEffects = [counts = effectCounts, count](TemplatePool* pool) {
             for (const ActionEventHolder* holder : pool->getTemplate<UnitController>().getActionEvents())
                 (*counts)[holder] += count;
         };
-        loads.push_back(
-            preloadPool<UnitController>(TemplatePoolManager::instance(), path, count).tryMap(countEffects).asAny());
+        const auto load = [path, count] {
+            return preloadPool<UnitController>(TemplatePoolManager::instance(), path, count);
+        };
+        if (TemplatePoolManager::instance().tryGetPool(path) || !readAhead("Template/" + path))
+            return loads.push_back(load().tryMap(countEffects).asAny());
+        loads.push_back(RoutineExecutor::instance()
+                            .nextStep()
+                            .flatmap([load] { return futures::exceptionToFailure(load); })
+                            .tryMap(countEffects)
+                            .asAny());
     }
 
     Future<> finish() const {
