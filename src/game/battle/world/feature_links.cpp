@@ -18,9 +18,17 @@
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
 
+/// While a potion heals the team. Its cooldown begins only after the heal, whose changes of health the automatic
+/// potion user hears: it must not take that moment for one in which another potion may be drunk.
+bool healing = false;
+
 void healFormation(float ratio) {
     if (!DungeonManager::getWorld())
         return;
+    healing = true;
+    const struct Healed {
+        ~Healed() { healing = false; }
+    } healed;
     for (CharacterController* character : DungeonManager::getFormationCharacters()) {
         if (!character->isAlive())
             continue;
@@ -37,7 +45,8 @@ void restartWithoutPet() {
 }
 
 bool isPotionInCooldown() {
-    return ConsumableController::instance().isInCooldown(ConsumableController::CONSUMABLE_USE_POTION_RECORD_ID);
+    return healing ||
+           ConsumableController::instance().isInCooldown(ConsumableController::CONSUMABLE_USE_POTION_RECORD_ID);
 }
 
 Validation<> drinkPotion(const std::string& templateId) {

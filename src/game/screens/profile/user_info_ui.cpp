@@ -229,8 +229,10 @@ void EditUserNameUI::showPrice() {
 void EditUserNameUI::onInputValueChange(const std::string& value) {
     std::string cleaned = value;
     std::erase_if(cleaned, [](char c) { return c >= '0' && c <= '9'; });
+    // Written back once every listener has heard the text as it came, which reports the change again: the text
+    // comes from inside the report of its own change.
     if (cleaned != value)
-        input.setValue(cleaned);
+        input.onValueChange.afterFire([this, cleaned] { input.setValue(cleaned); });
     confirmButton.setInteractable(!cleaned.empty());
 }
 

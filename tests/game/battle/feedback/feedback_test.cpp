@@ -12,6 +12,7 @@
 #include "game/battle/feedback/combat_text_manager.h"
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/auto_use_potion_system.h"
+#include "game/features/consumables/consumable_controller.h"
 #include "game/info/consumable_info.h"
 #include "game/stats/unit_stat_component.h"
 
@@ -179,6 +180,25 @@ TEST_F(FeedbackTest, APotionsHealOfTheWholeTeamDrinksNoSecondOne) {
     EXPECT_EQ(used, 1);
     EXPECT_EQ(heard, (std::vector<BigInt>{low, low + BigInt(1)})) << "the blow, then the potion's heal";
     EXPECT_THAT(log.warnings, testing::IsEmpty()) << "the heal is not announced inside the blow's announcement";
+}
+
+TEST_F(FeedbackTest, APotionDrunkByHandDrinksNoOtherWhileItsHealComesBeforeItsCooldown) {
+    addSettings({{"maxConsumeAmount", "9"}});
+    installRows<ConsumableInfo>({{.templateId = "plain", .actions = {"HealHP(0.1)", "Cooldown(potion,10)"}}});
+    give({"consumable(plain,5)"});
+    OptionsController::instance().setUsingPotionId("plain");
+    AutoUsePotionSystem::instance().systemEnabled = true;
+    startStage();
+    ASSERT_GT(characters().size(), 1U);
+    for (CharacterController* character : characters()) // a quarter of their health each, which drinks nothing yet
+        character->stat().decreaseCurrentHealth(character->stat().MaxHealth.finalValue() / 4 * 3);
+    choose([](auto& choices) { choices.autoUsePotion = true; });
+
+    // Each heal leaves its hero below half, and the potion's cooldown begins only after the heals.
+    LogCapture log;
+    ASSERT_FALSE(ConsumableController::instance().useConsumable({"plain", 1}).hasException());
+    EXPECT_EQ(InventoryController::instance().getStackableItemAmount<int>(ItemTypes::Consumable, "plain"), 4);
+    EXPECT_THAT(log.warnings, testing::IsEmpty());
 }
 
 } // namespace

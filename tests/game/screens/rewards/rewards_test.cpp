@@ -19,6 +19,8 @@
 #include "runtime/time/synchronized_time.h"
 #include "ui/panels/ui_root.h"
 
+#include <gmock/gmock.h>
+
 namespace Kelvo::Marchfall::UI {
 namespace {
 
@@ -208,16 +210,21 @@ TEST_F(RewardsTest, TheRatingIsAskedOnlyOnAQuietHomeScreen) {
 
 TEST_F(RewardsTest, ANameTakesNoDigits) {
     logIn();
+    // As a player's name is first their id, whose digits the field leaves out.
+    UserProfileController::instance().setProfileData(UserProfileController::UserDataKey::username, "f00d");
     EditUserNameUI& rename = EditUserNameUI::instance();
     attach("UI/ChangeNameOverframeUI", rename);
     rename.showPanel();
+    EXPECT_EQ(rename.inputValue(), "fd");
     invoke(rename, BinderProperty::inputCallback, {std::string("ab12c")});
     EXPECT_EQ(rename.inputValue(), "abc");
     EXPECT_EQ(text(rename, "confirmButton", "interactable"), "True");
     invoke(rename, BinderProperty::inputCallback, {std::string("42")});
     EXPECT_EQ(rename.inputValue(), "");
     EXPECT_EQ(text(rename, "confirmButton", "interactable"), "False");
+    EXPECT_THAT(log.warnings, testing::IsEmpty()) << "the cleaned text is written back after the change is heard";
 
+    UserProfileController::instance().setProfileData(UserProfileController::UserDataKey::username, "Rowan");
     invoke(rename, BinderProperty::inputCallback, {UserProfileController::instance().username()});
     click(rename, "confirmButton");
     EXPECT_TRUE(rename.enabled()) << "the same name is refused, and the popup stays";
