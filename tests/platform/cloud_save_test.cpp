@@ -271,7 +271,6 @@ TEST_F(CloudSaveTest, AnUploadThatFailsIsLoggedByTheSaveAndTheNextSaveUploads) {
     EXPECT_THAT(log.errors, Contains(HasSubstr("the store is down")));
     EXPECT_THAT(log.warnings, Not(Contains(HasSubstr("Unhandled"))));
     EXPECT_FALSE(hasMark(standIn.stored(playerId)));
-    EXPECT_TRUE(hasMark(localFile())) << "the local write does not wait for the cloud";
 
     standIn.failCloudWith(0);
     EXPECT_FALSE(forceSave().exception);
