@@ -121,9 +121,24 @@ TEST_F(ScriptTest, AFailureNamesItsLine) {
         {"until covered Row 1", "it can still be pressed"},
         {"until fits Game 1", "out of its box: Long \"A line far too long for its box\""},
         {"tap Complain\nwait 1", "test:1: tap Complain: the game logged an error: ouch"},
+        {"if seen Cover back", "expected shown or hidden"},
+        {"if hidden Cover", "a command is missing"},
+        {"if shown Cover jump", "there is no such command"},
+        {"if hidden Cover tap Row[2]\nif shown Cover tap Row", "test:2: if shown Cover tap Row: Row cannot be reached"},
     };
     for (const auto& [script, failure] : cases)
         EXPECT_THAT(play(script), Optional(HasSubstr(failure)));
+}
+
+TEST_F(ScriptTest, AConditionalLineRunsItsCommandOnlyWhileItsObjectIsAsItSays) {
+    EXPECT_EQ(play(R"(
+        if shown Cover tap Row
+        if hidden Cover tap Row
+        if hidden Cover tap Row[2]
+        if hidden Cover tap Row
+        until text Count "1 at 12" 0
+    )"),
+              std::nullopt);
 }
 
 TEST_F(ScriptTest, ErrorsThatTheRunToleratesFailNothingButHideNoOtherErrorOfTheStep) {

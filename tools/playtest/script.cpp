@@ -66,6 +66,13 @@ public:
         return *value;
     }
     double numberOr(double fallback, const char* meaning) { return any() ? number(meaning) : fallback; }
+    /// The words not read yet, as a line of their own; this has none left.
+    Words rest() {
+        Words tail;
+        tail.words.assign(words.begin() + static_cast<std::ptrdiff_t>(next), words.end());
+        next = words.size();
+        return tail;
+    }
     bool onOrOff() {
         const std::string text = word("on or off");
         if (text != "on" && text != "off")
@@ -74,6 +81,8 @@ public:
     }
 
 private:
+    Words() = default;
+
     std::vector<std::string> words;
     std::size_t next = 0;
 };
@@ -123,7 +132,27 @@ public:
         : game(game), player(game), autoplayer(game, output), output(output) {}
 
     void execute(Words words) {
-        static constexpr std::pair<std::string_view, void (Interpreter::*)(Words&)> commands[] = {
+        // These work on the player's data and the main battle, which the game has only once it is past its start.
+        static constexpr std::string_view shortcuts[] = {"give", "progress", "count",   "goto",
+                                                         "save", "boss",     "autoplay"};
+        if (!words.any())
+            return;
+        const std::string name = words.word("a command");
+        const Command command = commandNamed(name);
+        if (std::ranges::find(shortcuts, name) != std::end(shortcuts))
+            Shortcuts::expectStarted(name);
+        (this->*command)(words);
+        if (words.any())
+            throw StepFailure(fmt::format("'{}' is one word too many", words.word("")));
+        game.checkLog();
+        output.flush();
+    }
+
+private:
+    using Command = void (Interpreter::*)(Words&);
+
+    static Command commandNamed(const std::string& name) {
+        static constexpr std::pair<std::string_view, Command> commands[] = {
             {"wait", &Interpreter::wait},         {"until", &Interpreter::until},
             {"tap", &Interpreter::tap},           {"hold", &Interpreter::hold},
             {"drag", &Interpreter::drag},         {"swipe", &Interpreter::swipe},
@@ -140,28 +169,15 @@ public:
             {"goto", &Interpreter::goTo},         {"save", &Interpreter::save},
             {"restart", &Interpreter::restart},   {"autoplay", &Interpreter::autoplay},
             {"boss", &Interpreter::boss},         {"close", &Interpreter::close},
-            {"copies", &Interpreter::copies},
+            {"copies", &Interpreter::copies},     {"if", &Interpreter::onlyIf},
         };
-        // These work on the player's data and the main battle, which the game has only once it is past its start.
-        static constexpr std::string_view shortcuts[] = {"give", "progress", "count",   "goto",
-                                                         "save", "boss",     "autoplay"};
-        if (!words.any())
-            return;
-        const std::string name = words.word("a command");
         const auto command = std::find_if(std::begin(commands), std::end(commands),
                                           [&](const auto& known) { return known.first == name; });
         if (command == std::end(commands))
             throw StepFailure("there is no such command");
-        if (std::ranges::find(shortcuts, name) != std::end(shortcuts))
-            Shortcuts::expectStarted(name);
-        (this->*command->second)(words);
-        if (words.any())
-            throw StepFailure(fmt::format("'{}' is one word too many", words.word("")));
-        game.checkLog();
-        output.flush();
+        return command->second;
     }
 
-private:
     void wait(Words& words) { game.runFor(words.number("SECONDS")); }
 
     void until(Words& words) {
@@ -284,6 +300,22 @@ private:
             throw StepFailure(popups.empty() ? std::string("no popup is up")
                                              : popups.back()->panelPath() + " cannot be closed that way");
         }
+    }
+
+    /// The rest of the line runs only while the object is shown, or hidden: for what the game's chances bring up or
+    /// not, such as the notice of a defeat that the battle's luck decides.
+    void onlyIf(Words& words) {
+        const std::string kind = words.word("shown or hidden");
+        if (kind != "shown" && kind != "hidden")
+            throw StepFailure("expected shown or hidden");
+        const bool holds = findShown(words.word("PATH")).empty() == (kind == "hidden");
+        Words command = words.rest();
+        if (!command.any())
+            throw StepFailure("a command is missing");
+        if (holds)
+            execute(std::move(command));
+        else
+            commandNamed(command.word("a command"));
     }
 
     void away(Words& words) { player.stayAway(words.number("SECONDS")); }
