@@ -16,6 +16,7 @@
 #include "game/info/side_dungeon_info.h"
 #include "game/info/stage_info.h"
 #include "game/screens/battle/battle_screens_presenter.h"
+#include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/lose_ui.h"
 #include "game/screens/dungeons/dungeon_states.h"
 #include "playtest/autoplayer.h"
@@ -301,6 +302,23 @@ TEST_F(StartUpTest, APressInTheDefeatPopupsFirstFrameReachesItsButton) {
     player.tap(*point);
     EXPECT_TRUE(game.runUntil([&] { return !popup.enabled(); }, 2));
     EXPECT_EQ(Shortcuts::currentStage(), "world_1-12") << "the stage is tried again";
+}
+
+TEST_F(StartUpTest, APressInTheFirstFrameOfABossWinsPopupReachesItsButton) {
+    launch();
+    reachHome();
+    const Kelvo::Marchfall::UI::StageCompleteUI& popup = Kelvo::Marchfall::UI::StageCompleteUI::instance();
+    game.runFor(2); // the player looks at the battle a while before calling the boss
+    Shortcuts::fightBoss();
+    ASSERT_TRUE(game.runUntil([&] { return popup.enabled(); }, 180));
+
+    // Its dim layer closes it.
+    const std::vector<Engine::SceneObject*> close = findShown("StageCompleteUI/Dim");
+    ASSERT_FALSE(close.empty()) << "its view is there as it is asked for";
+    const std::optional<Engine::Vec2> point = Engine::EventSystem::instance().reachablePoint(*close.front());
+    ASSERT_TRUE(point) << "a press there hits what is in front of it";
+    player.tap(*point);
+    EXPECT_TRUE(game.runUntil([&] { return !popup.enabled(); }, 0.5)) << "before its two seconds are up";
 }
 
 TEST_F(StartUpTest, TheSplashScreenComesFirstAndGoesByItself) {
