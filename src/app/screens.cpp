@@ -166,13 +166,14 @@ void installLinks() {
 /// The views that a tap on a screen opens and that no screen makes ahead itself: the home screen's stage list,
 /// settings and a fighter's stats, a hero's page from the lists of heroes, and the screens behind the menu bar's tabs.
 /// A hero's page has its pictures ordered ahead too: its halo and the hero's portrait are large beside the lists'.
-/// The defeat popup and a boss win's popup come up by themselves over the home screen's battle, first of them: a view
-/// that loaded as it came would have its first frame under the small loading overlay, which takes a press meant for
-/// its buttons.
+/// The defeat popup, a boss win's popup and the banner of the boss that steps up come up by themselves over the home
+/// screen's battle, first of them: a view that loaded as it came would have its first frame under the small loading
+/// overlay, which takes a press meant for its buttons, or for the home screen's beneath a banner that takes none.
 void leadViewsAhead() {
     ViewsAhead& ahead = ViewsAhead::instance();
-    ahead.lead(GameStateID::UI_Home, {&LoseUI::instance(), &StageCompleteUI::instance(), &StageSelectUI::instance(),
-                                      &SettingUI::instance(), &CharacterStatUI::instance()});
+    ahead.lead(GameStateID::UI_Home,
+               {&LoseUI::instance(), &StageCompleteUI::instance(), &BossAppearUI::instance(),
+                &StageSelectUI::instance(), &SettingUI::instance(), &CharacterStatUI::instance()});
     for (const GameStateID heroes : {GameStateID::UI_Character, GameStateID::UI_Formation}) {
         ahead.lead(heroes, {&CharacterDetailUI::instance(), &PetUI::instance()});
         ahead.leadPictures(heroes, {&CharacterDetailUI::instance()});

@@ -20,6 +20,7 @@
 #include "game/screens/dialogs/battle_banners.h"
 #include "game/screens/dialogs/lose_ui.h"
 #include "game/screens/dungeons/dungeon_states.h"
+#include "game/screens/settings/setting_ui.h"
 #include "playtest/autoplayer.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
@@ -339,6 +340,24 @@ TEST_F(StartUpTest, APressInTheFirstFrameOfABossWinsPopupReachesItsButton) {
     ASSERT_TRUE(point) << "a press there hits what is in front of it";
     player.tap(*point);
     EXPECT_TRUE(game.runUntil([&] { return !popup.enabled(); }, 0.5)) << "before its two seconds are up";
+}
+
+TEST_F(StartUpTest, APressInTheFirstFrameOfTheBossesBannerReachesTheButtonBeneathIt) {
+    launch();
+    reachHome();
+    const Kelvo::Marchfall::UI::BossAppearUI& banner = Kelvo::Marchfall::UI::BossAppearUI::instance();
+    game.runFor(2); // the player looks at the battle a while before calling the boss
+    Shortcuts::fightBoss();
+    ASSERT_TRUE(game.runUntil([&] { return banner.enabled(); }, 60));
+
+    // The banner takes no presses: one on the home screen's settings button, beneath it, opens them.
+    const std::vector<Engine::SceneObject*> settings = findShown("HomeUI/settingButton");
+    ASSERT_FALSE(settings.empty());
+    const std::optional<Engine::Vec2> point = Engine::EventSystem::instance().reachablePoint(*settings.front());
+    ASSERT_TRUE(point) << "a press there hits what is in front of it";
+    player.tap(*point);
+    EXPECT_TRUE(game.runUntil([] { return Kelvo::Marchfall::UI::SettingUI::instance().enabled(); }, 1));
+    EXPECT_FALSE(findShown("BossAppearUI/Band").empty()) << "the boss steps up all the same";
 }
 
 TEST_F(StartUpTest, TheSplashScreenComesFirstAndGoesByItself) {
