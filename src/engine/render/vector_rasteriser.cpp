@@ -314,8 +314,29 @@ private:
     std::vector<Vec2> fan;
 };
 
-/// Cuts a line into the dashes of a pattern, in pixels.
-std::vector<Polyline> dashed(const Polyline& line, std::span<const float> pattern, float offset) {
+/// The part of the line from `from` to `to` inside `box`, as fractions of the way along it; empty if none.
+std::pair<float, float> insideOf(Vec2 from, Vec2 to, const Rect& box) {
+    float enter = 0, leave = 1;
+    const Vec2 delta = to - from;
+    const auto clip = [&](float towards, float room) { // keeps where towards * t <= room
+        if (towards == 0)
+            return room >= 0;
+        const float t = room / towards;
+        if (towards < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    if (clip(-delta.x, from.x - box.x) && clip(delta.x, box.xMax() - from.x) && clip(-delta.y, from.y - box.y) &&
+        clip(delta.y, box.yMax() - from.y))
+        return {enter, leave};
+    return {1, 0};
+}
+
+/// Cuts a line into the dashes of a pattern, in pixels. Only where the line crosses `visible` is it cut: elsewhere
+/// the pattern is only counted on, so that a line far longer than the picture does not make dashes without end.
+std::vector<Polyline> dashed(const Polyline& line, std::span<const float> pattern, float offset, const Rect& visible) {
     std::vector<Vec2> points = line.points;
     if (line.isClosed && !points.empty())
         points.push_back(points.front());
@@ -325,26 +346,50 @@ std::vector<Polyline> dashed(const Polyline& line, std::span<const float> patter
     std::vector<Polyline> dashes;
     if (!(total > 0) || points.size() < 2)
         return dashes;
+
     std::size_t index = 0;
-    float left = std::fmod(offset, total);
-    if (left < 0)
-        left += total;
-    while (left >= pattern[index]) { // start partway through the pattern
-        left -= pattern[index];
-        index = (index + 1) % pattern.size();
-    }
-    float remaining = pattern[index] - left;
-    bool isOn = index % 2 == 0;
+    float remaining = 0; ///< of the current part of the pattern
     Polyline current;
-    if (isOn)
-        current.points.push_back(points[0]);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        Vec2 from = points[i];
-        const Vec2 to = points[i + 1];
+    // Goes `phase` into the pattern, from its start.
+    const auto placeAt = [&](float phase, Vec2 at) {
+        phase = std::fmod(phase, total);
+        if (phase < 0)
+            phase += total;
+        index = 0;
+        while (index + 1 < pattern.size() && phase >= pattern[index]) {
+            phase -= pattern[index];
+            ++index;
+        }
+        remaining = std::max(0.f, pattern[index] - phase);
+        if (index % 2 == 0)
+            current.points.push_back(at);
+    };
+    const auto phaseNow = [&] {
+        float phase = 0;
+        for (std::size_t i = 0; i < index; ++i)
+            phase += pattern[i];
+        return phase + pattern[index] - remaining;
+    };
+    const auto endDash = [&](Vec2 at) {
+        if (index % 2 == 0 && !current.points.empty()) {
+            current.points.push_back(at);
+            dashes.push_back(std::move(current));
+        }
+        current = {};
+    };
+    // Counts the pattern on by `length`, cutting nothing.
+    const auto skip = [&](float length, Vec2 from, Vec2 to) {
+        if (length <= 0)
+            return;
+        endDash(from);
+        placeAt(phaseNow() + length, to);
+    };
+    // Cuts the dashes from `from` to `to`.
+    const auto walk = [&](Vec2 from, Vec2 to) {
         float length = lengthOf(to - from);
         while (length > remaining) {
             const Vec2 cut = from + (to - from) * (remaining / length);
-            if (isOn) {
+            if (index % 2 == 0) {
                 current.points.push_back(cut);
                 dashes.push_back(std::move(current));
                 current = {};
@@ -353,15 +398,31 @@ std::vector<Polyline> dashed(const Polyline& line, std::span<const float> patter
             }
             length -= remaining;
             from = cut;
-            isOn = !isOn;
             index = (index + 1) % pattern.size();
             remaining = pattern[index];
         }
         remaining -= length;
-        if (isOn)
+        if (index % 2 == 0)
             current.points.push_back(to);
+    };
+
+    placeAt(offset, points[0]);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Vec2 from = points[i];
+        const Vec2 to = points[i + 1];
+        const float length = lengthOf(to - from);
+        const auto [enter, leave] = insideOf(from, to, visible);
+        if (enter > leave) {
+            skip(length, from, to);
+            continue;
+        }
+        const Vec2 in = from + (to - from) * enter;
+        const Vec2 out = from + (to - from) * leave;
+        skip(length * enter, from, in);
+        walk(in, out);
+        skip(length * (1 - leave), out, to);
     }
-    if (isOn && current.points.size() > 1)
+    if (index % 2 == 0 && current.points.size() > 1)
         dashes.push_back(std::move(current));
     return dashes;
 }
@@ -538,14 +599,21 @@ Bitmap VectorPicture::rasterise(int width, int height, const Affine& toPixels, i
             Coverage coverage(clip);
             Stroker stroker(coverage, shape.strokeWidth * scale, shape);
             std::vector<float> pattern = shape.dashes;
+            float patternLength = 0;
             for (float& length : pattern)
-                length *= scale;
+                patternLength += length *= scale;
+            if (patternLength < 1.f / 16)
+                pattern.clear(); // dashes finer than a pixel can show are drawn as the line they make
+            // Dashes are cut only where they can be seen: a stroke reaches no further than this from its line.
+            const float reach = shape.strokeWidth * scale * std::max(shape.miterLimit, 1.5f) + 1;
+            const Rect visible{float(clip.x) - reach, float(clip.y) - reach, float(clip.width) + 2 * reach,
+                               float(clip.height) + 2 * reach};
             for (const Polyline& line : lines) {
                 if (pattern.empty()) {
                     stroker.stroke(line.points, line.isClosed);
                     continue;
                 }
-                for (const Polyline& dash : dashed(line, pattern, shape.dashOffset * scale))
+                for (const Polyline& dash : dashed(line, pattern, shape.dashOffset * scale, visible))
                     stroker.stroke(dash.points, false);
             }
             paint(bitmap, coverage, false, shape.stroke, shape.strokeOpacity, *this, shape, toBitmap, clip.x);

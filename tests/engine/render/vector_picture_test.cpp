@@ -137,6 +137,15 @@ TEST(VectorPicture, DashesALineAsItsPatternSays) {
     EXPECT_EQ(row, "######......########......########......");
     EXPECT_EQ(pixels.at(3, 2).a, 0);
     EXPECT_EQ(pixels.at(3, 3).a, 255);
+
+    // A line far longer than the picture is dashed where it is seen, and no further.
+    const Bitmap far = VectorPicture::parse(R"svg(<svg width="40" height="10"><path d="M-1e6 5H1e6" stroke="#000"
+        stroke-width="4" stroke-dasharray="8 6"/></svg>)svg")
+                           .rasterise();
+    int dashEnds = 0;
+    for (int x = 1; x < far.width(); ++x)
+        dashEnds += (far.at(x, 5).a == 0) != (far.at(x - 1, 5).a == 0);
+    EXPECT_GE(dashEnds, 4);
 }
 
 TEST(VectorPicture, SettlesWhatShapesInheritAsItReads) {
@@ -248,6 +257,33 @@ TEST(SpritePicture, DrawsTheSameWhenManyThreadsFirstDrawItAtOnce) {
     for (const Bitmap& pixels : drawn)
         EXPECT_TRUE(std::ranges::equal(pixels.pixels(), fromText.pixels()));
     EXPECT_EQ(fromText.at(41, 31), (Rgba8{255, 136, 0, 255}));
+}
+
+} // namespace
+} // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Every cut of a document, and the same with bytes changed here and there, reads and draws without harm.
+TEST(VectorPicture, ReadsAnyCutOrDamageOfADocument) {
+    const std::string document =
+        R"svg(<svg width="24" height="24" viewBox="0 0 48 48"><radialGradient id="a" cx="56%" cy="30%" r="64%">)svg"
+        R"svg(<stop offset=".3" stop-color="#fed"/><stop offset="1" stop-color="#420" stop-opacity=".5"/>)svg"
+        R"svg(</radialGradient><g stroke="#000" stroke-width="3" stroke-linejoin="round" transform="rotate(10 24 24)">)svg"
+        R"svg(<path d="M4 40A20 12 0 1 1 44 40Q24 10 4 40ZM10 20c5-5 10 5 15 0s8-4 9 1T40 20" fill="url(#a)")svg"
+        R"svg( fill-rule="evenodd" stroke-dasharray="4 2"/><rect x="8" y="8" width="10" height="6" rx="2"/>)svg"
+        R"svg(<polyline points="1,1 9,3 5,9" fill="none" stroke-linecap="square"/></g></svg>)svg";
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (std::size_t cut = 0; cut <= document.size(); ++cut) {
+        std::string damaged = document.substr(0, cut);
+        EXPECT_EQ(VectorPicture::parse(damaged).rasterise(16, 16, Affine::scaling({0.5f, 0.5f})).width(), 16);
+        damaged = document;
+        for (int change = 0; change < 4; ++change)
+            damaged[next() % damaged.size()] = static_cast<char>("<>\"/=.-e0 #%(),Mz"[next() % 17]);
+        EXPECT_EQ(VectorPicture::parse(damaged).rasterise(16, 16, Affine::scaling({0.5f, 0.5f})).width(), 16);
+    }
 }
 
 } // namespace
