@@ -38,6 +38,12 @@ public:
             made.get_deleter().work->fire(made.get(), args...);
     }
 
+    /// `SmartEvent::fireAfterCurrent`.
+    void fireAfterCurrent(const Args&... args) {
+        if (made)
+            made.get_deleter().work->fireAfterCurrent(made.get(), args...);
+    }
+
     /// Ends every subscription and drops the deferred fires; the slot keeps its event.
     void clear() {
         if (made)
@@ -49,6 +55,7 @@ public:
 private:
     struct Work {
         void (*fire)(SmartEvent<Args...>* event, const Args&... args);
+        void (*fireAfterCurrent)(SmartEvent<Args...>* event, const Args&... args);
         void (*clear)(SmartEvent<Args...>* event);
         void (*destroy)(SmartEvent<Args...>* event);
     };
@@ -64,6 +71,7 @@ private:
     static const Work& operations() {
         static constexpr Work work{
             [](SmartEvent<Args...>* event, const Args&... args) { event->fire(args...); },
+            [](SmartEvent<Args...>* event, const Args&... args) { event->fireAfterCurrent(args...); },
             [](SmartEvent<Args...>* event) { event->clear(); },
             [](SmartEvent<Args...>* event) { delete event; },
         };

@@ -203,13 +203,13 @@ void EventBase::deliver(Arguments arguments) {
         listeners->deliver(arguments);
 }
 
-void EventBase::defer(std::vector<std::shared_ptr<const void>> copies, std::string_view valueText) {
+void EventBase::defer(std::vector<std::shared_ptr<const void>> copies, std::optional<std::string_view> valueText) {
     if (!hasListeners())
         return;
     listeners->defer(std::move(copies));
-    if (!listeners->isRunningAction())
+    if (valueText && !listeners->isRunningAction())
         LogUtil::logWarning("WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: " +
-                            std::string(valueText));
+                            std::string(*valueText));
 }
 
 void EventBase::runAfterFire(std::function<void()> action) const {

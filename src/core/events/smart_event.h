@@ -3,6 +3,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,7 +56,8 @@ protected:
     Registration add(std::unique_ptr<Listener> listener, bool once, DuringFire duringFire = DuringFire::Warn) const;
     bool isFiring() const;
     void deliver(Arguments arguments);
-    void defer(std::vector<std::shared_ptr<const void>> copies, std::string_view valueText);
+    /// `valueText` is for the warning that a fire from inside a fire is; an expected one passes none.
+    void defer(std::vector<std::shared_ptr<const void>> copies, std::optional<std::string_view> valueText);
     void runAfterFire(std::function<void()> action) const;
     void endAll();
     /// Makes `other`, a new event, the same event as this one: whichever of the two is subscribed to or fired, every
@@ -149,6 +151,15 @@ public:
     void fire(const Args&... args) {
         if (this->isFiring()) [[unlikely]]
             return deferCopies(args...);
+        const void* const arguments[] = {std::addressof(args)..., nullptr};
+        this->deliver(arguments);
+    }
+
+    /// As `fire`, for a source that is meant to change again while it reports a change, as a widget that reports
+    /// each value set on it: from inside a fire, this one follows the fire under way without a warning.
+    void fireAfterCurrent(const Args&... args) {
+        if (this->isFiring()) [[unlikely]]
+            return this->defer({retain<Args>(args)...}, std::nullopt);
         const void* const arguments[] = {std::addressof(args)..., nullptr};
         this->deliver(arguments);
     }

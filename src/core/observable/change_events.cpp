@@ -33,7 +33,7 @@ public:
 
     void fire(detail::Arguments arguments, std::vector<std::shared_ptr<const void>> (*copies)(detail::Arguments)) {
         if (isFiring()) [[unlikely]]
-            return defer(copies(arguments), {});
+            return defer(copies(arguments), std::string_view());
         deliver(arguments);
     }
 

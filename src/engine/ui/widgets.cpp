@@ -197,8 +197,10 @@ void TrackWidget::span(RectTransform& part, float from, float to) const {
 void Slider::setValue(float value) {
     const float before = value_;
     setValueWithoutNotify(value);
+    // A value set from a listener of the slider's report, such as a screen keeping it to a whole or a least amount,
+    // is reported in turn once that report is over.
     if (value_ != before)
-        moved.fire(float(value_));
+        moved.fireAfterCurrent(float(value_));
 }
 
 void Slider::setValueWithoutNotify(float value) {

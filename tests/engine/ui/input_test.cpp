@@ -252,6 +252,21 @@ TEST_F(InputTest, ASliderFollowsThePointerWithinItsRange) {
     EXPECT_EQ(boundsOf("Knob").center(), middle + Vec2(200, 0));
 }
 
+TEST_F(InputTest, AValueSetWhileTheSliderReportsOneIsReportedAfterItWithoutAWarning) {
+    show("{size: [400, 100], Slider: {max: 8, wholeNumbers: true, handle: Knob}, children: {Knob: {size: 50}}}");
+    auto& slider = get<Slider>("Root");
+    std::vector<float> values;
+    const Registration least = slider.onValueChanged().subscribe([&](float v) {
+        if (v < 2)
+            slider.setValue(2); // as a screen keeps it to a least amount
+    });
+    const Registration watch = slider.onValueChanged().subscribe([&](float v) { values.push_back(v); });
+    slider.setValue(1);
+    EXPECT_THAT(values, ElementsAre(1, 2));
+    EXPECT_EQ(slider.value(), 2);
+    EXPECT_THAT(log.warnings, testing::IsEmpty());
+}
+
 TEST_F(InputTest, AFieldEditsByCharacterAndKeepsEscapeToItself) {
     show("{size: [600, 100], InputField: {characterLimit: 5}, children: {Label: {anchor: fill, Text: {}}}}");
     auto& field = get<InputField>("Root");
