@@ -23,6 +23,8 @@ private:
 class UntypedEvent final : public detail::EventBase {
 public:
     using EventBase::endAll;
+    using EventBase::isFiring;
+    using EventBase::runAfterFire;
 
     Registration listen(detail::ErasedCallback callback, std::weak_ptr<const void> keeper, bool following) {
         // Set on each subscription, as the collection's owner may be another collection.
@@ -70,6 +72,16 @@ void ChangeEventsBase::unregister() {
         events->removed.endAll();
         events->updated.endAll();
     }
+}
+
+void ChangeEventsBase::afterAnnouncing(std::function<void()> action) {
+    if (events) {
+        for (const UntypedEvent* event : {&events->added, &events->removed, &events->updated}) {
+            if (event->isFiring())
+                return event->runAfterFire(std::move(action));
+        }
+    }
+    action();
 }
 
 void ChangeEventsBase::announce(Change change, const void* const* arguments, Copies copies) {

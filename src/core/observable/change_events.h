@@ -36,6 +36,10 @@ public:
 
     void unregister() override;
 
+    /// Runs `action` once every listener has heard the change that the collection is announcing, and at once when it
+    /// announces none: for a listener that changes the collection again.
+    void afterAnnouncing(std::function<void()> action);
+
 protected:
     enum class Change { Added, Removed, Updated };
     /// Copies of a change's arguments, for a change announced while its event fires and heard after that fire.

@@ -30,7 +30,10 @@ AutoUsePotionSystem::AutoUsePotionSystem()
       formationRegs(std::make_unique<RegistrationGroup>()) {
     const auto preferences = OptionsController::instance().preferences();
     *optionRegs += preferences->monitor(OptionTypes::USING_POTION_ID, [this] { monitorPotion(); });
-    *optionRegs += preferences->monitor(OptionTypes::REFILL_POTION_SETTING, [this] { refillIfEmpty(); });
+    // A refill writes the chosen potion into the preferences that are announcing the new rule.
+    *optionRegs += preferences->monitor(OptionTypes::REFILL_POTION_SETTING, [this] {
+        OptionsController::instance().preferences()->afterAnnouncing([this] { refillIfEmpty(); });
+    });
     monitorPotion();
     refillIfEmpty();
 }

@@ -128,14 +128,16 @@ TEST_F(FeedbackTest, PotionsAreUsedAtTheThresholdAndReplacedWhenTheyRunOut) {
                                                           CostHelper::asStackableCosts({"consumable(" + id + ",1)"}));
                                                       return Validation<>::success();
                                                   }});
+    LogCapture log;
     options.setRefillPotionSetting(static_cast<int>(RefillType::HighestGrade));
     EXPECT_EQ(options.usingPotionId(), "fine");
+    EXPECT_THAT(log.warnings, testing::IsEmpty()) << "the refill chooses after the preferences announce the rule";
 
     startStage();
+    log.clear(); // the test's own sound output says it is one
     UnitStatComponent& stat = characters().back()->stat();
     stat.decreaseCurrentHealth(stat.MaxHealth.finalValue() / 2 - 1);
     EXPECT_EQ(used, Texts{});
-    LogCapture log;
     stat.decreaseCurrentHealth(1);
     EXPECT_EQ(used, Texts{"fine"});
     EXPECT_EQ(options.usingPotionId(), "plain");
