@@ -81,8 +81,9 @@ public:
         if (edges.empty())
             return;
         std::ranges::sort(edges, {}, &Edge::top);
-        const int firstRow = std::max(clip.y, static_cast<int>(std::floor(top)));
-        const int endRow = std::min(clip.y + clip.height, static_cast<int>(std::ceil(bottom)));
+        // Clamped before they are made whole numbers, as art can reach far past what an int holds.
+        const int firstRow = static_cast<int>(std::max(float(clip.y), std::floor(top)));
+        const int endRow = static_cast<int>(std::min(float(clip.y + clip.height), std::ceil(bottom)));
         std::size_t next = 0;
         std::vector<const Edge*> active;
         std::vector<std::pair<float, int>> crossings;
@@ -181,7 +182,7 @@ std::vector<Polyline> flattened(const VectorPicture::Shape& shape, const Affine&
             // The distance from the lines to the curve is within 3/4 of its second differences over n squared.
             const float bend = std::max(lengthOf(from - c1 * 2.f + c2), lengthOf(c1 - c2 * 2.f + to));
             const float wanted = std::ceil(std::sqrt(0.75f * bend / flatness));
-            const int pieces = std::isfinite(wanted) ? std::clamp(static_cast<int>(wanted), 1, 256) : 1;
+            const int pieces = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.f, 256.f)) : 1;
             for (int k = 1; k < pieces; ++k) {
                 const float t = float(k) / float(pieces);
                 const float u = 1 - t;
@@ -296,7 +297,9 @@ private:
             sweep = cross(from, through) >= 0 ? pi : -pi;
         }
         const float step = 2 * std::acos(half / (half + roundness));
-        const int pieces = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / std::max(step, 1e-3f))), 1, 128);
+        // A width too large for a float leaves no step to take: such an arc is as round as it can be drawn.
+        const float wanted = std::ceil(std::abs(sweep) / std::max(step, 1e-3f));
+        const int pieces = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.f, 128.f)) : 128;
         fan.clear();
         fan.push_back(center);
         for (int i = 0; i <= pieces; ++i) {
@@ -451,8 +454,10 @@ public:
         }
     }
 
+    /// The first colour for a place that is not a number, as a gradient over a box too large for a float gives.
     const Color& at(float t) const {
-        return colors[static_cast<std::size_t>(std::clamp(static_cast<int>(t * (steps - 1) + 0.5f), 0, steps - 1))];
+        const float place = t * (steps - 1) + 0.5f;
+        return colors[place > 0 ? static_cast<std::size_t>(std::min(place, float(steps - 1))) : 0];
     }
 
 private:

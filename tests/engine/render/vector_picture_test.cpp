@@ -288,3 +288,30 @@ TEST(VectorPicture, ReadsAnyCutOrDamageOfADocument) {
 
 } // namespace
 } // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST(VectorPicture, DrawsHostileShapesWithoutFault) {
+    // Downloaded art can hold numbers near the ends of what a float holds: every one is drawn without overflowing
+    // what the drawing counts in.
+    const char* cases[] = {
+        R"svg(<path d="M0 0C1e30 0 -1e30 1e30 8 8" fill="none" stroke="#000"/>)svg",
+        R"svg(<path d="M0 -1e30L8 8L0 8Z"/>)svg",
+        R"svg(<path d="M0 4L8 1e30L-8 -1e30Z" fill="#08f"/>)svg",
+        R"svg(<path d="M0 0L1 1" stroke="#000" stroke-linecap="round" transform="scale(1e30)"/>)svg",
+        R"svg(<path d="M0 4L1 4L1 5" stroke="#000" stroke-linejoin="round" transform="scale(1e20 1e20)"/>)svg",
+        R"svg(<path d="M0 0A1e30 1e30 0 0 1 8 8A1e-30 1e-30 90 1 0 0 8" fill="#08f" stroke="#000"/>)svg",
+        R"svg(<path d="M0 4H8" stroke="#000" stroke-dasharray="1e-30 1e-30" stroke-dashoffset="3e38"/>)svg",
+        R"svg(<path d="M4 4" stroke="#000" stroke-linecap="round"/><path d="M4 4Z" stroke="#000"/>)svg",
+        R"svg(<linearGradient id="g"/><radialGradient id="h" r="0"><stop/></radialGradient>
+            <rect width="8" height="8" fill="url(#g)" stroke="url(#h)"/><rect width="1e38" height="8" fill="url(#h)"/>)svg",
+    };
+    for (const char* text : cases) {
+        const Bitmap pixels = VectorPicture::parse(text).rasterise(8, 8, Affine());
+        EXPECT_EQ(pixels.width(), 8) << text;
+    }
+}
+
+} // namespace
+} // namespace Engine
