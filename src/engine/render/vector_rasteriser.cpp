@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -628,7 +629,10 @@ Bitmap VectorPicture::rasterise(int width, int height, const Affine& toPixels, i
 }
 
 Bitmap VectorPicture::rasterise(int margin) const {
-    return rasterise(static_cast<int>(std::ceil(size_.x)), static_cast<int>(std::ceil(size_.y)), Affine(), margin);
+    const Vec2 size = glm::ceil(size_);
+    if (!(size.x < float(INT_MAX) && size.y < float(INT_MAX)))
+        return {};
+    return rasterise(static_cast<int>(size.x), static_cast<int>(size.y), Affine(), margin);
 }
 
 } // namespace Engine

@@ -237,6 +237,16 @@ TEST(VectorPicture, IsWhatAnSvgFileDecodesWith) {
     EXPECT_THROW(decodeImage("<html>not a picture</html>"), FormatException);
 }
 
+TEST(VectorPicture, AnSvgFileTooLargeForAnImageFailsToDecode) {
+    // Sizes whose pixels an image cannot hold, as a downloaded file may claim.
+    for (const char* size : {R"(width="1e30" height="8")", R"(width="100000" height="100000")",
+                             R"(width="8" height="3e9")", R"(viewBox="0 0 1e20 1e20")"}) {
+        EXPECT_THROW(decodeImage(fmt::format(R"(<svg {}><rect width="1" height="1"/></svg>)", size)), FormatException)
+            << size;
+    }
+    EXPECT_EQ(decodeImage(R"(<svg width="4000" height="3"><rect width="1" height="1"/></svg>)").width(), 4000);
+}
+
 } // namespace
 } // namespace Engine
 
