@@ -264,14 +264,14 @@ void threeTimedRuns(benchmark::internal::Benchmark* scene) {
 /// The longest frame from the tap that opens a screen until it has been shown for a second, on its first opening
 /// since the launch; the home screen has settled for a few seconds before. The time reported is that frame's. Without
 /// a path to wait for, the screen is shown once its state is the current one. A stage change goes to the first stage of
-/// the next world, with its new scenery and enemies, from inside a frame as a won stage goes on; a soft restart waits
-/// for the home screen to come back. "p99" is the frame below which 99 in a hundred of those frames lie, on average
-/// over the runs. A popup of a screen is tapped open over that screen (`over`), once it has been shown for a few
-/// seconds; so is the notice of rewards asked for, as the traits' reset asks for it over their screen. `save` gives the
-/// folder played from. "pictures" is how long the picture workers ran over those frames, in milliseconds: what the
-/// opening ordered of them, which in a window shares the processors with its frames. "made" is how many pictures those
-/// frames rasterised themselves, and "missed" how many they lacked as they drew them and ordered then, showing them a
-/// frame or more later.
+/// the next world, with its new scenery and enemies, from inside a frame as a won stage goes on; a soft restart, also
+/// made inside a frame, waits for the home screen to come back. "p99" is the frame below which 99 in a hundred of those
+/// frames lie, on average over the runs. A popup of a screen is tapped open over that screen (`over`), once it has been
+/// shown for a few seconds; so is the notice of rewards asked for, as the traits' reset asks for it over their screen.
+/// `save` gives the folder played from. "pictures" is how long the picture workers ran over those frames, in
+/// milliseconds: what the opening ordered of them, which in a window shares the processors with its frames. "made" is
+/// how many pictures those frames rasterised themselves, and "missed" how many they lacked as they drew them and
+/// ordered then, showing them a frame or more later.
 void firstOpening(benchmark::State& state, Opening opening, const std::string& opener, const std::string& shownPath,
                   const std::string& over = "", const std::string& (*save)() = returningPlayer) {
     double p99Sum = 0;
@@ -299,7 +299,8 @@ void firstOpening(benchmark::State& state, Opening opening, const std::string& o
             // stage's release and the start of the new one's loads.
             UnscaledFrameTimeScheduler::Shared().addTask(0, [opener] { Shortcuts::clearStagesBefore(opener); });
         else if (opening == Opening::SoftRestart)
-            GameStateMachine::instance().restartGame();
+            // As the answer to the error dialog makes it, inside a frame, which carries all that the restart clears.
+            UnscaledFrameTimeScheduler::Shared().addTask(0, [] { GameStateMachine::instance().restartGame(); });
         else if (opening == Opening::Notice)
             Kelvo::Marchfall::UI::RewardNoticeUI::instance()
                 .inquire(ZuGameEngine::Claims::give({opener}))

@@ -67,12 +67,12 @@ Bitmap decodeImage(std::string_view bytes) {
     if (start != std::string_view::npos && bytes[start] == '<') {
         // Text is an SVG document, which the engine reads itself.
         const VectorPicture picture = VectorPicture::parse(bytes);
-        const Vec2 size = glm::ceil(picture.size());
-        if (!(size.x >= 1 && size.y >= 1))
-            throwError<FormatException>("Cannot decode the image: an SVG document needs a width and a height");
-        // The largest image the other formats decode into: one whose bytes an int counts.
-        if (!(double(size.x) * double(size.y) * sizeof(Rgba8) <= double(INT_MAX)))
-            throwError<FormatException>("Cannot decode the image: the SVG document is too large");
+        constexpr float largest = VectorPicture::largestSide;
+        if (!(picture.size().x >= 1 && picture.size().y >= 1 && picture.size().x <= largest &&
+              picture.size().y <= largest))
+            throwError<FormatException>(
+                "Cannot decode the image: an SVG document needs a width and a height, of up to " +
+                std::to_string(VectorPicture::largestSide) + " pixels");
         return picture.rasterise();
     }
     return bitmapOf(Surface(IMG_Load_RW(streamOf(bytes), 1), SDL_FreeSurface));

@@ -232,12 +232,11 @@ public:
         else if (isSweep && sweep < 0)
             sweep += 2 * pi;
 
-        // Radii too large for their squares to be floats leave no angles to sweep: such an arc is a line.
-        if (!std::isfinite(sweep + first)) {
+        if (!std::isfinite(sweep + center.x + center.y)) {
             lineTo(end);
             return;
         }
-        const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (pi / 2) - 0.001f)));
+        const int pieces = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / (pi / 2) - 0.001f)), 1, 4);
         const float step = sweep / float(pieces);
         const float kappa = 4.f / 3 * std::tan(step / 4);
         const auto pointAt = [&](float t) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -22,6 +21,13 @@ constexpr float flatness = 0.1f;
 constexpr float roundness = 0.5f;
 /// Points closer than this, in pixels, are one.
 constexpr float samePoint = 1e-3f;
+
+/// `value` as a whole number within [low, high], `low` if it is not a number: coordinates may be anything.
+int wholeWithin(float value, int low, int high) {
+    if (!(value > float(low)))
+        return low;
+    return value < float(high) ? static_cast<int>(value) : high;
+}
 
 float lengthOf(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -82,9 +88,8 @@ public:
         if (edges.empty())
             return;
         std::ranges::sort(edges, {}, &Edge::top);
-        // Clamped before they are made whole numbers, as art can reach far past what an int holds.
-        const int firstRow = static_cast<int>(std::max(float(clip.y), std::floor(top)));
-        const int endRow = static_cast<int>(std::min(float(clip.y + clip.height), std::ceil(bottom)));
+        const int firstRow = wholeWithin(std::floor(top), clip.y, clip.y + clip.height);
+        const int endRow = wholeWithin(std::ceil(bottom), clip.y, clip.y + clip.height);
         std::size_t next = 0;
         std::vector<const Edge*> active;
         std::vector<std::pair<float, int>> crossings;
@@ -183,7 +188,7 @@ std::vector<Polyline> flattened(const VectorPicture::Shape& shape, const Affine&
             // The distance from the lines to the curve is within 3/4 of its second differences over n squared.
             const float bend = std::max(lengthOf(from - c1 * 2.f + c2), lengthOf(c1 - c2 * 2.f + to));
             const float wanted = std::ceil(std::sqrt(0.75f * bend / flatness));
-            const int pieces = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.f, 256.f)) : 1;
+            const int pieces = wholeWithin(wanted, 1, 256);
             for (int k = 1; k < pieces; ++k) {
                 const float t = float(k) / float(pieces);
                 const float u = 1 - t;
@@ -204,6 +209,8 @@ public:
         : coverage(coverage), half(width / 2), join(shape.join), cap(shape.cap), miterLimit(shape.miterLimit) {}
 
     void stroke(std::vector<Vec2> points, bool isClosed) {
+        if (!(half > 0 && std::isfinite(half)))
+            return;
         const auto same = [](Vec2 a, Vec2 b) { return lengthOf(a - b) < samePoint; };
         points.erase(std::unique(points.begin(), points.end(), same), points.end());
         if (isClosed && points.size() > 1 && same(points.front(), points.back()))
@@ -298,9 +305,7 @@ private:
             sweep = cross(from, through) >= 0 ? pi : -pi;
         }
         const float step = 2 * std::acos(half / (half + roundness));
-        // A width too large for a float leaves no step to take: such an arc is as round as it can be drawn.
-        const float wanted = std::ceil(std::abs(sweep) / std::max(step, 1e-3f));
-        const int pieces = std::isfinite(wanted) ? static_cast<int>(std::clamp(wanted, 1.f, 128.f)) : 128;
+        const int pieces = wholeWithin(std::ceil(std::abs(sweep) / std::max(step, 1e-3f)), 1, 128);
         fan.clear();
         fan.push_back(center);
         for (int i = 0; i <= pieces; ++i) {
@@ -455,10 +460,8 @@ public:
         }
     }
 
-    /// The first colour for a place that is not a number, as a gradient over a box too large for a float gives.
     const Color& at(float t) const {
-        const float place = t * (steps - 1) + 0.5f;
-        return colors[place > 0 ? static_cast<std::size_t>(std::min(place, float(steps - 1))) : 0];
+        return colors[static_cast<std::size_t>(wholeWithin(t * (steps - 1) + 0.5f, 0, steps - 1))];
     }
 
 private:
@@ -629,10 +632,8 @@ Bitmap VectorPicture::rasterise(int width, int height, const Affine& toPixels, i
 }
 
 Bitmap VectorPicture::rasterise(int margin) const {
-    const Vec2 size = glm::ceil(size_);
-    if (!(size.x < float(INT_MAX) && size.y < float(INT_MAX)))
-        return {};
-    return rasterise(static_cast<int>(size.x), static_cast<int>(size.y), Affine(), margin);
+    return rasterise(wholeWithin(std::ceil(size_.x), 0, largestSide), wholeWithin(std::ceil(size_.y), 0, largestSide),
+                     Affine(), margin);
 }
 
 } // namespace Engine

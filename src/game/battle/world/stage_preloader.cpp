@@ -82,11 +82,11 @@ std::vector<std::string> templatesShown(const StageParam& param) {
 }
 
 /// Has the picture workers read and decode the document of a template that the stage loads, and then the figures that
-/// it shows, so that its load in a later frame takes them rather than read and decode them itself: a stage change
-/// would otherwise do all of it in one frame, the scenery's large document first. False, and nothing ordered, for a
-/// template that is loaded already or is not there, which its load reports. A load that comes before the workers'
+/// it shows if asked, so that its load in a later frame takes them rather than read and decode them itself: a stage
+/// change would otherwise do all of it in one frame, the scenery's large document first. False, and nothing ordered,
+/// for a template that is loaded already or is not there, which its load reports. A load that comes before the workers'
 /// answer reads the template as ever, and the answer is then let go.
-bool readAhead(const std::string& templatePath) {
+bool readAhead(const std::string& templatePath, bool withFigures) {
     Engine::Resources& resources = Engine::Resources::instance();
     if (resources.isTemplateLoaded(templatePath))
         return false;
@@ -105,13 +105,15 @@ bool readAhead(const std::string& templatePath) {
                 return std::nullopt;
             }
         },
-        [templatePath, file](std::optional<Engine::ContentNode> document) {
+        [templatePath, file, withFigures](std::optional<Engine::ContentNode> document) {
             if (!document || !Engine::Resources::hasInstance() ||
                 Engine::Resources::instance().isTemplateLoaded(templatePath))
                 return;
             try {
-                for (const std::string& name :
-                     Engine::TemplateLoader::assetPaths(*document, typeid(std::shared_ptr<const Engine::SkeletonData>)))
+                const auto figures = withFigures ? Engine::TemplateLoader::assetPaths(
+                                                       *document, typeid(std::shared_ptr<const Engine::SkeletonData>))
+                                                 : std::vector<std::string>();
+                for (const std::string& name : figures)
                     Engine::SkeletonData::prepare(name);
             } catch (const Engine::ContentError&) {
                 return; // a damaged template is reported as it loads
@@ -193,11 +195,12 @@ Future<> expectPictures(const StageParam& param) {
 /// Loads that run side by side. The effects come last, as only the units' templates tell which there are.
 class StagePreloader::Batch {
 public:
-    /// A new template's document is read ahead, and comes by the next frame, which loads it.
+    /// A new template's document is read ahead, and comes by the next frame, which loads it. Figures that it showed
+    /// would come a frame too late for that load, and walking the scenery's large document for them costs the frame.
     template <class T>
     void addTemplate(const std::string& path, bool canExpire) {
         if (!TemplatePoolManager::instance().tryGetPool(path))
-            readAhead("Template/" + path);
+            readAhead("Template/" + path, false);
         loads.push_back(preloadPool<T>(TemplatePoolManager::instance(), path, 1, canExpire).asAny());
     }
 
@@ -212,7 +215,7 @@ public:
         const auto load = [path, count] {
             return preloadPool<UnitController>(TemplatePoolManager::instance(), path, count);
         };
-        if (TemplatePoolManager::instance().tryGetPool(path) || !readAhead("Template/" + path))
+        if (TemplatePoolManager::instance().tryGetPool(path) || !readAhead("Template/" + path, true))
             return loads.push_back(load().tryMap(countEffects).asAny());
         loads.push_back(RoutineExecutor::instance()
                             .nextStep()
