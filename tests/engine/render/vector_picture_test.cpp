@@ -148,6 +148,19 @@ TEST(VectorPicture, DashesALineAsItsPatternSays) {
     EXPECT_GE(dashEnds, 4);
 }
 
+TEST(VectorPicture, DrawsAPatternTooFineForItsWideStrokeAsTheWholeLine) {
+    // Its round caps cover the gaps: the dashes, millions of them within the stroke's reach, make the line.
+    const auto drawn = [](const char* dashes) {
+        return VectorPicture::parse(fmt::format(R"svg(<path d="M0 4H1e7" stroke="#000" stroke-width="1e5"
+            stroke-linecap="round" {}/>)svg",
+                                                dashes))
+            .rasterise(8, 8, Affine());
+    };
+    const Bitmap whole = drawn("");
+    EXPECT_EQ(whole.at(4, 4).a, 255);
+    EXPECT_TRUE(std::ranges::equal(drawn(R"(stroke-dasharray="0.1")").pixels(), whole.pixels()));
+}
+
 TEST(VectorPicture, SettlesWhatShapesInheritAsItReads) {
     const VectorPicture picture = VectorPicture::parse(R"svg(
         <linearGradient id="shine"><stop stop-color="#fff"/><stop offset="1" stop-color="#000"/></linearGradient>
