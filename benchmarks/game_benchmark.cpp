@@ -38,6 +38,7 @@
 #include <fmt/core.h>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <sstream>
 #include <sys/resource.h>
@@ -1654,6 +1655,69 @@ struct PictureCost {
     double milliseconds = 0;
     std::int64_t faults = 0;
 };
+
+/// The heap bytes that a vector of them holds, whether in use or spare.
+template <typename T>
+double heldBytes(const std::vector<T>& values) {
+    return double(values.capacity() * sizeof(T));
+}
+
+/// The heap bytes that a vector of them holds and does not use.
+template <typename T>
+double spareBytes(const std::vector<T>& values) {
+    return double((values.capacity() - values.size()) * sizeof(T));
+}
+
+/// Every sprite of the game's atlases made afresh from their compiled files, then every picture of them read, with
+/// what they hold in kilobytes: the main heap in use once they are made ("unreadKB") and once their pictures are read
+/// ("readKB"), beside the anchor, the bytes of their shapes text ("textKB"); of the read pictures, the heap that their
+/// vectors hold ("picturesKB"), the part of it unused ("spareKB"), and their points' part ("pointsKB"). The heap is the
+/// main arena's, which the game's other threads may touch meanwhile, so it is a little blurred.
+void everySpriteRead(benchmark::State& state) {
+    GameRun game(settingsFor(returningPlayer()));
+    game.start();
+    const auto heapInUse = [] { return double(mallinfo2().uordblks); };
+    for (auto _ : state) {
+        std::vector<Engine::SpritePtr> sprites;
+        double text = 0;
+        const double atStart = heapInUse();
+        for (const char* atlas : {"Interface", "Icons", "Portraits", "Battle", "Scenery", "Title"}) {
+            const Engine::ContentNode document =
+                Engine::Resources::instance().readDocument(Engine::SpriteAtlas::fileOf(atlas));
+            for (const Engine::ContentNode& entry : document.items()) {
+                sprites.push_back(Engine::Sprite::read(entry));
+                text += double(sprites.back()->definition().shapes.size());
+            }
+        }
+        const double unread = heapInUse() - atStart;
+        for (const Engine::SpritePtr& sprite : sprites)
+            sprite->picture()->picture();
+        const double read = heapInUse() - atStart;
+        double held = 0, spare = 0, points = 0;
+        for (const Engine::SpritePtr& sprite : sprites) {
+            const Engine::VectorPicture& picture = sprite->picture()->picture();
+            held += heldBytes(picture.shapes()) + heldBytes(picture.gradients());
+            spare += spareBytes(picture.shapes()) + spareBytes(picture.gradients());
+            for (const Engine::VectorPicture::Shape& shape : picture.shapes()) {
+                held += heldBytes(shape.points) + heldBytes(shape.subpaths) + heldBytes(shape.dashes);
+                spare += spareBytes(shape.points) + spareBytes(shape.subpaths) + spareBytes(shape.dashes);
+                points += heldBytes(shape.points);
+            }
+            for (const Engine::VectorPicture::Gradient& gradient : picture.gradients()) {
+                held += heldBytes(gradient.stops);
+                spare += spareBytes(gradient.stops);
+            }
+        }
+        state.counters["sprites"] = double(sprites.size());
+        state.counters["textKB"] = text / 1024;
+        state.counters["unreadKB"] = unread / 1024;
+        state.counters["readKB"] = read / 1024;
+        state.counters["picturesKB"] = held / 1024;
+        state.counters["spareKB"] = spare / 1024;
+        state.counters["pointsKB"] = points / 1024;
+    }
+}
+BENCHMARK(everySpriteRead)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// A screen's worth of pictures, as the sprite cache orders them from the workers for a 540 by 960 window: each sprite
 /// of the interface and the icons at half its size (as the window shows the art), from 8 to 512 pixels on its longer

@@ -74,13 +74,13 @@ SpritePtr Sprite::read(const ContentNode& entry) {
     return std::make_shared<Sprite>(std::move(definition));
 }
 
-SpritePicture::SpritePicture(std::string shapes, Vec2 size)
-    : shapes_(std::move(shapes)), size_(size), isWhite_(shapes_.empty()) {}
+SpritePicture::SpritePicture(std::shared_ptr<const std::string> shapes, Vec2 size)
+    : shapes_(std::move(shapes)), size_(size), isWhite_(shapes_->empty()) {}
 
 const VectorPicture& SpritePicture::picture() const {
     std::call_once(read_, [this] {
-        picture_ = VectorPicture::parse(shapes_);
-        std::string().swap(shapes_);
+        picture_ = VectorPicture::parse(*shapes_);
+        shapes_.reset();
     });
     return picture_;
 }
@@ -94,8 +94,10 @@ Bitmap SpritePicture::rasterise(int width, int height, int margin) const {
 }
 
 Sprite::Sprite(Definition definition)
-    : definition_(std::move(definition)), fingerprint_(hashOf(definition_.shapes, size().x, size().y)),
-      picture_(std::make_shared<SpritePicture>(definition_.shapes, size())) {}
+    : definition_(std::make_shared<const Definition>(std::move(definition))),
+      fingerprint_(hashOf(definition_->shapes, size().x, size().y)),
+      picture_(std::make_shared<SpritePicture>(std::shared_ptr<const std::string>(definition_, &definition_->shapes),
+                                               size())) {}
 
 Rect Sprite::bounds() const {
     return {-pivot().x * size().x, -pivot().y * size().y, size().x, size().y};
@@ -106,10 +108,10 @@ Bitmap Sprite::rasterise(int width, int height) const {
 }
 
 std::string Sprite::document(int width, int height) const {
-    if (definition_.shapes.empty())
+    if (definition_->shapes.empty())
         return "";
     return fmt::format(R"svg(<svg width="{}" height="{}"><g transform="scale({} {})">{}</g></svg>)svg", width, height,
-                       float(width) / size().x, float(height) / size().y, definition_.shapes);
+                       float(width) / size().x, float(height) / size().y, definition_->shapes);
 }
 
 Bitmap Sprite::rasterise(const std::string& document, int width, int height, int margin) {

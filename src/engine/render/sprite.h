@@ -29,8 +29,9 @@ struct Border {
 /// outlive its sprite, so that a picture worker can draw it whatever becomes of the sprite meanwhile.
 class SpritePicture {
 public:
-    /// `shapes` lie between (0, 0) and `size`; none for solid white.
-    SpritePicture(std::string shapes, Vec2 size);
+    /// `shapes` lie between (0, 0) and `size`; none for solid white. The text is shared with whoever else holds it,
+    /// such as its sprite, and let go of once read.
+    SpritePicture(std::shared_ptr<const std::string> shapes, Vec2 size);
 
     /// `width` x `height` pixels, `margin` pixels in from each side of the bitmap, the margin left transparent. Any
     /// thread may call it, several at once.
@@ -40,7 +41,7 @@ public:
 
 private:
     mutable std::once_flag read_;
-    mutable std::string shapes_; ///< until they are read
+    mutable std::shared_ptr<const std::string> shapes_; ///< until they are read
     mutable VectorPicture picture_;
     Vec2 size_;
     bool isWhite_;
@@ -69,12 +70,12 @@ public:
 
     explicit Sprite(Definition definition);
 
-    const std::string& name() const { return definition_.name; }
-    Vec2 size() const { return definition_.size; }
-    Vec2 pivot() const { return definition_.pivot; }
-    const Border& border() const { return definition_.border; }
+    const std::string& name() const { return definition_->name; }
+    Vec2 size() const { return definition_->size; }
+    Vec2 pivot() const { return definition_->pivot; }
+    const Border& border() const { return definition_->border; }
     bool hasBorder() const { return border() != Border{}; }
-    const Definition& definition() const { return definition_; }
+    const Definition& definition() const { return *definition_; }
     /// The rectangle it covers when its pivot is at the origin.
     Rect bounds() const;
     /// Equal for sprites that look the same.
@@ -90,7 +91,8 @@ public:
     static Bitmap rasterise(const std::string& document, int width, int height, int margin = 0);
 
 private:
-    Definition definition_;
+    /// Shared with its picture until the picture is read, so that the shapes text is held once.
+    std::shared_ptr<const Definition> definition_;
     std::uint64_t fingerprint_;
     std::shared_ptr<const SpritePicture> picture_;
 };

@@ -844,6 +844,16 @@ private:
 VectorPicture VectorPicture::parse(std::string_view text) {
     VectorPicture picture;
     VectorReader(picture).read(text);
+    // A picture is kept as long as its sprite, so its vectors give back the room that growing them left spare.
+    for (Shape& shape : picture.shapes_) {
+        shape.points.shrink_to_fit();
+        shape.subpaths.shrink_to_fit();
+        shape.dashes.shrink_to_fit();
+    }
+    for (Gradient& gradient : picture.gradients_)
+        gradient.stops.shrink_to_fit();
+    picture.shapes_.shrink_to_fit();
+    picture.gradients_.shrink_to_fit();
     return picture;
 }
 

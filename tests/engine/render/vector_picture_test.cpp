@@ -283,6 +283,19 @@ TEST(SpritePicture, DrawsTheSameWhenManyThreadsFirstDrawItAtOnce) {
     EXPECT_EQ(fromText.at(41, 31), (Rgba8{255, 136, 0, 255}));
 }
 
+// The picture shares its shapes text with the sprite until it reads them, and may be read first once the sprite
+// is gone.
+TEST(SpritePicture, IsReadAfterItsSpriteIsGone) {
+    auto sprite = std::make_shared<const Sprite>(
+        Sprite::Definition{.size = {40, 30}, .shapes = R"svg(<circle cx="20" cy="15" r="12" fill="#f80"/>)svg"});
+    const Bitmap fromText = Sprite::rasterise(sprite->document(80, 60), 80, 60, 1);
+    const std::shared_ptr<const SpritePicture> picture = sprite->picture();
+    sprite.reset();
+    const Bitmap drawn = picture->rasterise(80, 60, 1);
+    EXPECT_TRUE(std::ranges::equal(drawn.pixels(), fromText.pixels()));
+    EXPECT_EQ(drawn.at(41, 31), (Rgba8{255, 136, 0, 255}));
+}
+
 } // namespace
 } // namespace Engine
 

@@ -326,6 +326,9 @@ void PopupBundleUI::onPurchased(const PopupPackageInfo& info) {
         setPackage(info);
         return;
     }
+    // Bought up: the popup closes or shows another offer, and until then this one takes no second tap, which would
+    // show a video for nothing and ask the shop for a product it no longer has.
+    buyButton.setUnavailable();
     if (const Action next = onUpdateHandle)
         next();
 }

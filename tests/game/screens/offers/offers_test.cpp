@@ -270,6 +270,23 @@ TEST_F(OffersTest, TheHomeButtonPagesThroughActiveOffersAndDropsThoseBoughtUp) {
     EXPECT_EQ(owned("softCurrency"), 20);
 }
 
+TEST_F(OffersTest, AnOfferBoughtUpTakesNoSecondTapWhileThePopupClosesOrMovesOn) {
+    unlock("soon");
+    click(popup(), "closeButton");
+    popup().manualInquire();
+    give({"currency(token,2)"}); // a second video's token too, which must not make the button a buyer again
+    runFrames();
+    click(popup(), "buyButton");
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(takesPresses(popup(), "buyButton")) << "the popup still closes, and the offer is sold out";
+    runSeconds(3);
+
+    unlock("late"); // the popup shows it of itself, and its button buys again
+    runSeconds(1);
+    EXPECT_EQ(title(), "Late");
+    EXPECT_TRUE(takesPresses(popup(), "buyButton"));
+}
+
 TEST_F(OffersTest, OnlyOfferedCardsAreListedInTheOrderOfTheirProducts) {
     EXPECT_THAT(cardNames(), ElementsAre("B", "A"));
     MonthCardUI::instance().showPanel();
