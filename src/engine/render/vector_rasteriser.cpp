@@ -343,8 +343,13 @@ std::pair<float, float> insideOf(Vec2 from, Vec2 to, const Rect& box) {
     return {1, 0};
 }
 
+/// The most steps through a pattern that one line is cut in where it can be seen.
+constexpr float mostDashSteps = 1 << 18;
+
 /// Cuts a line into the dashes of a pattern, in pixels. Only where the line crosses `visible` is it cut: elsewhere
-/// the pattern is only counted on, so that a line far longer than the picture does not make dashes without end.
+/// the pattern is only counted on, so that a line far longer than the picture does not make dashes without end. A
+/// stroke far wider than the picture sees so far that a fine pattern would still make millions: past `mostDashSteps`
+/// the dashes are not told apart, and the line is answered whole.
 std::vector<Polyline> dashed(const Polyline& line, std::span<const float> pattern, float offset, const Rect& visible) {
     std::vector<Vec2> points = line.points;
     if (line.isClosed && !points.empty())
@@ -355,6 +360,16 @@ std::vector<Polyline> dashed(const Polyline& line, std::span<const float> patter
     std::vector<Polyline> dashes;
     if (!(total > 0) || points.size() < 2)
         return dashes;
+    float seen = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const auto [enter, leave] = insideOf(points[i], points[i + 1], visible);
+        if (enter <= leave)
+            seen += lengthOf(points[i + 1] - points[i]) * (leave - enter);
+    }
+    if (!(seen / total * float(pattern.size()) <= mostDashSteps)) {
+        dashes.push_back(line);
+        return dashes;
+    }
 
     std::size_t index = 0;
     float remaining = 0; ///< of the current part of the pattern
@@ -623,7 +638,7 @@ Bitmap VectorPicture::rasterise(int width, int height, const Affine& toPixels, i
                     continue;
                 }
                 for (const Polyline& dash : dashed(line, pattern, shape.dashOffset * scale, visible))
-                    stroker.stroke(dash.points, false);
+                    stroker.stroke(dash.points, dash.isClosed);
             }
             paint(bitmap, coverage, false, shape.stroke, shape.strokeOpacity, *this, shape, toBitmap, clip.x);
         }

@@ -148,6 +148,19 @@ TEST(VectorPicture, DashesALineAsItsPatternSays) {
     EXPECT_GE(dashEnds, 4);
 }
 
+TEST(VectorPicture, DrawsAPatternTooFineForItsWideStrokeAsTheWholeLine) {
+    // Its round caps cover the gaps: the dashes, millions of them within the stroke's reach, make the line.
+    const auto drawn = [](const char* dashes) {
+        return VectorPicture::parse(fmt::format(R"svg(<path d="M0 4H1e7" stroke="#000" stroke-width="1e5"
+            stroke-linecap="round" {}/>)svg",
+                                                dashes))
+            .rasterise(8, 8, Affine());
+    };
+    const Bitmap whole = drawn("");
+    EXPECT_EQ(whole.at(4, 4).a, 255);
+    EXPECT_TRUE(std::ranges::equal(drawn(R"(stroke-dasharray="0.1")").pixels(), whole.pixels()));
+}
+
 TEST(VectorPicture, SettlesWhatShapesInheritAsItReads) {
     const VectorPicture picture = VectorPicture::parse(R"svg(
         <linearGradient id="shine"><stop stop-color="#fff"/><stop offset="1" stop-color="#000"/></linearGradient>
@@ -238,6 +251,16 @@ TEST(VectorPicture, IsWhatAnSvgFileDecodesWith) {
     EXPECT_THROW(decodeImage(R"svg(<svg width="1e30" height="4"/>)svg"), FormatException);
 }
 
+TEST(VectorPicture, AnSvgFileTooLargeForAnImageFailsToDecode) {
+    // Sizes whose pixels an image cannot hold, as a downloaded file may claim.
+    for (const char* size : {R"(width="1e30" height="8")", R"(width="100000" height="100000")",
+                             R"(width="8" height="3e9")", R"(viewBox="0 0 1e20 1e20")"}) {
+        EXPECT_THROW(decodeImage(fmt::format(R"(<svg {}><rect width="1" height="1"/></svg>)", size)), FormatException)
+            << size;
+    }
+    EXPECT_EQ(decodeImage(R"(<svg width="4000" height="3"><rect width="1" height="1"/></svg>)").width(), 4000);
+}
+
 } // namespace
 } // namespace Engine
 
@@ -310,6 +333,33 @@ TEST(VectorPicture, ReadsAnyCutOrDamageOfADocument) {
         for (int change = 0; change < 4; ++change)
             damaged[next() % damaged.size()] = static_cast<char>("<>\"/=.-e0 #%(),Mz"[next() % 17]);
         EXPECT_EQ(VectorPicture::parse(damaged).rasterise(16, 16, Affine::scaling({0.5f, 0.5f})).width(), 16);
+    }
+}
+
+} // namespace
+} // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST(VectorPicture, DrawsHostileShapesWithoutFault) {
+    // Downloaded art can hold numbers near the ends of what a float holds: every one is drawn without overflowing
+    // what the drawing counts in.
+    const char* cases[] = {
+        R"svg(<path d="M0 0C1e30 0 -1e30 1e30 8 8" fill="none" stroke="#000"/>)svg",
+        R"svg(<path d="M0 -1e30L8 8L0 8Z"/>)svg",
+        R"svg(<path d="M0 4L8 1e30L-8 -1e30Z" fill="#08f"/>)svg",
+        R"svg(<path d="M0 0L1 1" stroke="#000" stroke-linecap="round" transform="scale(1e30)"/>)svg",
+        R"svg(<path d="M0 4L1 4L1 5" stroke="#000" stroke-linejoin="round" transform="scale(1e20 1e20)"/>)svg",
+        R"svg(<path d="M0 0A1e30 1e30 0 0 1 8 8A1e-30 1e-30 90 1 0 0 8" fill="#08f" stroke="#000"/>)svg",
+        R"svg(<path d="M0 4H8" stroke="#000" stroke-dasharray="1e-30 1e-30" stroke-dashoffset="3e38"/>)svg",
+        R"svg(<path d="M4 4" stroke="#000" stroke-linecap="round"/><path d="M4 4Z" stroke="#000"/>)svg",
+        R"svg(<linearGradient id="g"/><radialGradient id="h" r="0"><stop/></radialGradient>
+            <rect width="8" height="8" fill="url(#g)" stroke="url(#h)"/><rect width="1e38" height="8" fill="url(#h)"/>)svg",
+    };
+    for (const char* text : cases) {
+        const Bitmap pixels = VectorPicture::parse(text).rasterise(8, 8, Affine());
+        EXPECT_EQ(pixels.width(), 8) << text;
     }
 }
 
