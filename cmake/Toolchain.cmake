@@ -23,6 +23,8 @@ if(MARCHFALL_SANITIZE)
     # Instrumented programs hold so many pointers in their data that relocating them for any load address would make
     # the relocations the largest part of each executable: they are linked for one address.
     add_link_options(-no-pie)
+    # Their line tables and names are a fifth of each: kept compressed, they still name the lines of a report.
+    add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 
 find_program(MOLD mold)
