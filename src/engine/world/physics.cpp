@@ -88,14 +88,24 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
         std::vector<CircleCollider*>& held = x && y ? cells[collider.cell] : strays;
         if (held.empty() && collider.cell != stray)
             ++takenCells;
+        collider.slot = held.size();
         held.push_back(&collider);
         ++generation;
     }
 
-    /// Empty cells keep their memory until there are no colliders at all.
+    /// Empty cells keep their memory until there are no colliders at all. The last of the cell takes the place of the
+    /// one that leaves, so that leaving a crowded cell costs no more than leaving an empty one: a query sorts what it
+    /// finds in the cells, so their order does not count.
     void unlink(CircleCollider& collider) {
         std::vector<CircleCollider*>& held = collider.cell == stray ? strays : cells.at(collider.cell);
-        std::erase(held, &collider);
+        if (collider.slot < held.size() && held[collider.slot] == &collider) {
+            CircleCollider* last = held.back();
+            held[collider.slot] = last;
+            last->slot = collider.slot;
+            held.pop_back();
+        } else {
+            std::erase(held, &collider);
+        }
         if (held.empty() && collider.cell != stray)
             --takenCells;
         if (colliders.empty()) {

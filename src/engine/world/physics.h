@@ -31,8 +31,9 @@ private:
     float radius_ = 0.5f;
     Vec2 offset_{};
     Handle<Component> owner_;
-    // Where the index holds it, while it is enabled.
+    // Where the index holds it, while it is enabled, and its place in that cell's list.
     std::uint64_t cell = 0;
+    std::size_t slot = 0;
     bool isPlaced = false;
     bool hasMoved = false;
 

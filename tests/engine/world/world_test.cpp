@@ -800,6 +800,39 @@ children:
     EXPECT_THAT(names(Physics::overlapCircle({}, 40, -1)), IsEmpty());
 }
 
+// A collider that leaves a crowded cell, from anywhere in its list, leaves all the others findable in their order.
+TEST_F(WorldTest, LeavingACrowdedCellKeepsEveryOtherColliderInIt) {
+    for (int index = 0; index < 300; ++index) {
+        SceneObject& far = SceneObject::create("Far");
+        far.addComponent<CircleCollider>();
+        far.transform().setPosition({static_cast<float>(index) * 20, 5000});
+    }
+    std::vector<SceneObject*> crowd;
+    for (int index = 0; index < 12; ++index) {
+        crowd.push_back(&SceneObject::create(std::to_string(index)));
+        crowd.back()->addComponent<CircleCollider>().setRadius(0.1f);
+        const int column = index % 4;
+        const int row = index / 4;
+        crowd.back()->transform().setPosition({1 + static_cast<float>(column), 1 + static_cast<float>(row)});
+    }
+    const auto expect = [&](std::initializer_list<std::string> expected) {
+        EXPECT_THAT(names(Physics::overlapBox({4, 4}, {8, 8}, -1)), testing::ElementsAreArray(expected));
+    };
+    crowd[11]->setActive(false); // the last of the cell's list
+    crowd[0]->setActive(false);  // the first
+    crowd[5]->transform().setPosition({100, 0});
+    crowd[6]->transform().setPosition({100, 0});
+    expect({"1", "2", "3", "4", "7", "8", "9", "10"});
+    crowd[0]->setActive(true);
+    crowd[5]->transform().setPosition({2, 2});
+    crowd[9]->setActive(false);
+    crowd[1]->transform().setPosition({-100, 0});
+    expect({"0", "2", "3", "4", "5", "7", "8", "10"});
+    for (SceneObject* object : crowd)
+        object->setActive(false);
+    expect({});
+}
+
 // The cell just left of and below the origin is a cell like any other: what leaves it, or stops, is gone from it.
 TEST_F(WorldTest, AColliderThatLeavesTheCellBelowAndLeftOfTheOriginLeavesNothingBehind) {
     SceneObject& root = instantiate(R"(
