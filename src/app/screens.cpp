@@ -167,13 +167,14 @@ void installLinks() {
 /// settings and a fighter's stats, a hero's page from the lists of heroes, and the screens behind the menu bar's tabs.
 /// A hero's page has its pictures ordered ahead too: its halo and the hero's portrait are large beside the lists'.
 /// The defeat popup, a boss win's popup and the banner of the boss that steps up come up by themselves over the home
-/// screen's battle, first of them: a view that loaded as it came would have its first frame under the small loading
-/// overlay, which takes a press meant for its buttons, or for the home screen's beneath a banner that takes none.
+/// screen's battle, and the notice of a defeat behind another screen as the player comes back, first of them: a view
+/// that loaded as it came would have its first frame under the small loading overlay, which takes a press meant for
+/// its buttons, or for the home screen's beneath a banner that takes none.
 void leadViewsAhead() {
     ViewsAhead& ahead = ViewsAhead::instance();
-    ahead.lead(GameStateID::UI_Home,
-               {&LoseUI::instance(), &StageCompleteUI::instance(), &BossAppearUI::instance(),
-                &StageSelectUI::instance(), &SettingUI::instance(), &CharacterStatUI::instance()});
+    ahead.lead(GameStateID::UI_Home, {&LoseUI::instance(), &StageCompleteUI::instance(), &BossAppearUI::instance(),
+                                      &DefeatNoticeUI::instance(), &StageSelectUI::instance(), &SettingUI::instance(),
+                                      &CharacterStatUI::instance()});
     for (const GameStateID heroes : {GameStateID::UI_Character, GameStateID::UI_Formation}) {
         ahead.lead(heroes, {&CharacterDetailUI::instance(), &PetUI::instance()});
         ahead.leadPictures(heroes, {&CharacterDetailUI::instance()});

@@ -18,6 +18,7 @@
 #include "game/info/stage_info.h"
 #include "game/screens/battle/battle_screens_presenter.h"
 #include "game/screens/dialogs/battle_banners.h"
+#include "game/screens/dialogs/defeat_notice_ui.h"
 #include "game/screens/dialogs/lose_ui.h"
 #include "game/screens/dungeons/dungeon_states.h"
 #include "game/screens/settings/setting_ui.h"
@@ -358,6 +359,28 @@ TEST_F(StartUpTest, APressInTheFirstFrameOfTheBossesBannerReachesTheButtonBeneat
     player.tap(*point);
     EXPECT_TRUE(game.runUntil([] { return Kelvo::Marchfall::UI::SettingUI::instance().enabled(); }, 1));
     EXPECT_FALSE(findShown("BossAppearUI/Band").empty()) << "the boss steps up all the same";
+}
+
+TEST_F(StartUpTest, APressInTheFirstFrameOfTheNoticeOfADefeatBehindAnotherScreenReachesItsButton) {
+    launch();
+    reachHome();
+    Shortcuts::clearStagesBefore("world_1-12");
+    reachHome();
+    game.runFor(2); // the player looks at the battle a while before going to the heroes
+    Shortcuts::goTo("UI_Character", {});
+    ASSERT_TRUE(game.runUntil([] { return Shortcuts::currentStage() == "world_1-11"; }, 180)) << "the team fell";
+    game.runFor(5); // the stage before has loaded behind the heroes' list
+    player.pressKey(Engine::Key::Escape);
+    ASSERT_TRUE(game.runUntil([] { return GameStateMachine::instance().currentState() == UI_Home; }, 5));
+    const Kelvo::Marchfall::UI::DefeatNoticeUI& notice = Kelvo::Marchfall::UI::DefeatNoticeUI::instance();
+    ASSERT_TRUE(game.runUntil([&] { return notice.enabled(); }, 5));
+
+    const std::vector<Engine::SceneObject*> ok = findShown("DefeatNoticeUI/okButton");
+    ASSERT_FALSE(ok.empty()) << "its view is there as it is asked for";
+    const std::optional<Engine::Vec2> point = Engine::EventSystem::instance().reachablePoint(*ok.front());
+    ASSERT_TRUE(point) << "a press there hits what is in front of it";
+    player.tap(*point);
+    EXPECT_TRUE(game.runUntil([&] { return !notice.enabled(); }, 1));
 }
 
 TEST_F(StartUpTest, TheSplashScreenComesFirstAndGoesByItself) {
