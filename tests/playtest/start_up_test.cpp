@@ -84,6 +84,10 @@ TEST_F(StartUpTest, WalksBothChainsToARunningBattle) {
 
     visited.clear();
     GameStateMachine::instance().restartGame();
+    // The controllers are emptied in the frame that asks for the restart, and filled again from the save in the next.
+    EXPECT_EQ(GameStateMachine::instance().currentState(), RestartGame);
+    game.runFrame();
+    EXPECT_NE(GameStateMachine::instance().currentState(), RestartGame);
     reachHome();
     EXPECT_THAT(visited, ElementsAre(RestartGame, RestartVersionCheck, RestartExternalLogin, RestartBackEndLogin,
                                      RestartInitialization, RestartTutorialCheck, UIInitialization, TutorialCinematic,

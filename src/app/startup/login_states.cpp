@@ -26,6 +26,7 @@
 #include "platform/login/online_platform_service.h"
 #include "platform/platform_controller.h"
 #include "runtime/asset/asset_manager.h"
+#include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 
 #include <algorithm>
@@ -221,7 +222,9 @@ void RestartGameState::_onEnter() {
     UIPanelController::instance().clearUIStacks();
     UserServerRequestClient::instance().clearQueuedRequests();
     OnlinePlatformService::instance().clear();
-    goToNextState();
+    // The rest of the chain reads the save again and fills every controller from it, which costs a frame as much
+    // again as emptying them did: it starts in the next one.
+    NextFrame::execute(visit.guard([this] { goToNextState(); }));
 }
 
 } // namespace Kelvo::Marchfall
