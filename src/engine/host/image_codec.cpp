@@ -67,8 +67,12 @@ Bitmap decodeImage(std::string_view bytes) {
     if (start != std::string_view::npos && bytes[start] == '<') {
         // Text is an SVG document, which the engine reads itself.
         const VectorPicture picture = VectorPicture::parse(bytes);
-        if (!(picture.size().x >= 1 && picture.size().y >= 1))
-            throwError<FormatException>("Cannot decode the image: an SVG document needs a width and a height");
+        constexpr float largest = VectorPicture::largestSide;
+        if (!(picture.size().x >= 1 && picture.size().y >= 1 && picture.size().x <= largest &&
+              picture.size().y <= largest))
+            throwError<FormatException>(
+                "Cannot decode the image: an SVG document needs a width and a height, of up to " +
+                std::to_string(VectorPicture::largestSide) + " pixels");
         return picture.rasterise();
     }
     return bitmapOf(Surface(IMG_Load_RW(streamOf(bytes), 1), SDL_FreeSurface));

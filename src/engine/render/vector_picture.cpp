@@ -232,7 +232,11 @@ public:
         else if (isSweep && sweep < 0)
             sweep += 2 * pi;
 
-        const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (pi / 2) - 0.001f)));
+        if (!std::isfinite(sweep + center.x + center.y)) {
+            lineTo(end);
+            return;
+        }
+        const int pieces = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / (pi / 2) - 0.001f)), 1, 4);
         const float step = sweep / float(pieces);
         const float kappa = 4.f / 3 * std::tan(step / 4);
         const auto pointAt = [&](float t) {

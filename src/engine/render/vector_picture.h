@@ -80,8 +80,10 @@ public:
     /// bitmap larger by `margin` transparent pixels to each side. Nothing is drawn outside the `width` x `height`.
     /// It touches nothing shared, so any thread may call it, several at once.
     Bitmap rasterise(int width, int height, const Affine& toPixels, int margin = 0) const;
-    /// At the size the document gives itself.
+    /// At the size the document gives itself, up to `largestSide` pixels each way.
     Bitmap rasterise(int margin = 0) const;
+
+    static constexpr int largestSide = 16384;
 
 private:
     friend class VectorReader;

@@ -22,6 +22,13 @@ constexpr float roundness = 0.5f;
 /// Points closer than this, in pixels, are one.
 constexpr float samePoint = 1e-3f;
 
+/// `value` as a whole number within [low, high], `low` if it is not a number: coordinates may be anything.
+int wholeWithin(float value, int low, int high) {
+    if (!(value > float(low)))
+        return low;
+    return value < float(high) ? static_cast<int>(value) : high;
+}
+
 float lengthOf(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
@@ -81,8 +88,8 @@ public:
         if (edges.empty())
             return;
         std::ranges::sort(edges, {}, &Edge::top);
-        const int firstRow = std::max(clip.y, static_cast<int>(std::floor(top)));
-        const int endRow = std::min(clip.y + clip.height, static_cast<int>(std::ceil(bottom)));
+        const int firstRow = wholeWithin(std::floor(top), clip.y, clip.y + clip.height);
+        const int endRow = wholeWithin(std::ceil(bottom), clip.y, clip.y + clip.height);
         std::size_t next = 0;
         std::vector<const Edge*> active;
         std::vector<std::pair<float, int>> crossings;
@@ -181,7 +188,7 @@ std::vector<Polyline> flattened(const VectorPicture::Shape& shape, const Affine&
             // The distance from the lines to the curve is within 3/4 of its second differences over n squared.
             const float bend = std::max(lengthOf(from - c1 * 2.f + c2), lengthOf(c1 - c2 * 2.f + to));
             const float wanted = std::ceil(std::sqrt(0.75f * bend / flatness));
-            const int pieces = std::isfinite(wanted) ? std::clamp(static_cast<int>(wanted), 1, 256) : 1;
+            const int pieces = wholeWithin(wanted, 1, 256);
             for (int k = 1; k < pieces; ++k) {
                 const float t = float(k) / float(pieces);
                 const float u = 1 - t;
@@ -202,6 +209,8 @@ public:
         : coverage(coverage), half(width / 2), join(shape.join), cap(shape.cap), miterLimit(shape.miterLimit) {}
 
     void stroke(std::vector<Vec2> points, bool isClosed) {
+        if (!(half > 0 && std::isfinite(half)))
+            return;
         const auto same = [](Vec2 a, Vec2 b) { return lengthOf(a - b) < samePoint; };
         points.erase(std::unique(points.begin(), points.end(), same), points.end());
         if (isClosed && points.size() > 1 && same(points.front(), points.back()))
@@ -296,7 +305,7 @@ private:
             sweep = cross(from, through) >= 0 ? pi : -pi;
         }
         const float step = 2 * std::acos(half / (half + roundness));
-        const int pieces = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / std::max(step, 1e-3f))), 1, 128);
+        const int pieces = wholeWithin(std::ceil(std::abs(sweep) / std::max(step, 1e-3f)), 1, 128);
         fan.clear();
         fan.push_back(center);
         for (int i = 0; i <= pieces; ++i) {
@@ -452,7 +461,7 @@ public:
     }
 
     const Color& at(float t) const {
-        return colors[static_cast<std::size_t>(std::clamp(static_cast<int>(t * (steps - 1) + 0.5f), 0, steps - 1))];
+        return colors[static_cast<std::size_t>(wholeWithin(t * (steps - 1) + 0.5f, 0, steps - 1))];
     }
 
 private:
@@ -623,7 +632,8 @@ Bitmap VectorPicture::rasterise(int width, int height, const Affine& toPixels, i
 }
 
 Bitmap VectorPicture::rasterise(int margin) const {
-    return rasterise(static_cast<int>(std::ceil(size_.x)), static_cast<int>(std::ceil(size_.y)), Affine(), margin);
+    return rasterise(wholeWithin(std::ceil(size_.x), 0, largestSide), wholeWithin(std::ceil(size_.y), 0, largestSide),
+                     Affine(), margin);
 }
 
 } // namespace Engine

@@ -235,6 +235,7 @@ TEST(VectorPicture, IsWhatAnSvgFileDecodesWith) {
     EXPECT_TRUE(std::ranges::equal(decoded.pixels(), VectorPicture::parse(document).rasterise().pixels()));
     EXPECT_EQ(decoded.at(3, 2).a, 255);
     EXPECT_THROW(decodeImage("<html>not a picture</html>"), FormatException);
+    EXPECT_THROW(decodeImage(R"svg(<svg width="1e30" height="4"/>)svg"), FormatException);
 }
 
 } // namespace
@@ -265,8 +266,21 @@ TEST(SpritePicture, DrawsTheSameWhenManyThreadsFirstDrawItAtOnce) {
 namespace Engine {
 namespace {
 
-// Every cut of a document, and the same with bytes changed here and there, reads and draws without harm.
+// Every cut of a document, and the same with bytes changed here and there, reads and draws without harm; so do
+// measures as large as a float holds.
 TEST(VectorPicture, ReadsAnyCutOrDamageOfADocument) {
+    for (const char* extreme : {
+             R"svg(<path d="M0 0L3e38 3e38L-3e38 5Z" stroke="#000" stroke-width="3e38" stroke-linejoin="round"/>)svg",
+             R"svg(<path d="M0 0A3e38 1e-30 0 1 1 3e38 -3e38" stroke="#000" stroke-dasharray="1e-30 3e38"/>)svg",
+             R"svg(<g transform="scale(3e38)"><circle r="3e38" fill="#000" stroke="#fff"/></g>)svg",
+             R"svg(<radialGradient id="g" r="3e38" fx="-3e38"><stop stop-color="#fff"/></radialGradient>
+                 <rect width="3e38" height="1e-38" fill="url(#g)"/>)svg",
+             R"svg(<svg width="3e38" height="2"><rect width="8" height="8"/></svg>)svg",
+         }) {
+        EXPECT_LE(VectorPicture::parse(extreme).rasterise(16, 16, Affine()).width(), 16) << extreme;
+        EXPECT_LE(VectorPicture::parse(extreme).rasterise().width(), VectorPicture::largestSide) << extreme;
+    }
+
     const std::string document =
         R"svg(<svg width="24" height="24" viewBox="0 0 48 48"><radialGradient id="a" cx="56%" cy="30%" r="64%">)svg"
         R"svg(<stop offset=".3" stop-color="#fed"/><stop offset="1" stop-color="#420" stop-opacity=".5"/>)svg"
