@@ -60,11 +60,12 @@ public:
         float fillOpacity = 1, strokeOpacity = 1; ///< with the shape's opacity in them
         float strokeWidth = 1;                    ///< in the shape's own units
         float miterLimit = 4;
+        std::vector<float> dashes; ///< in the shape's own units; none for a solid line
+        float dashOffset = 0;
+        // The small fields last, beside the offset, so that they fill its padding: a picture keeps thousands of shapes.
         Join join = Join::Miter;
         Cap cap = Cap::Butt;
         bool isEvenOdd = false;
-        std::vector<float> dashes; ///< in the shape's own units; none for a solid line
-        float dashOffset = 0;
     };
 
     /// Reads a whole document, or shapes alone with no `svg` element around them. It never throws.
