@@ -58,12 +58,12 @@ function(add_layer folder)
     string(REPLACE "/" "_" name ${folder})
 
     collect_sources(sources src/${folder})
-    add_library(${name} STATIC ${sources} ${EMPTY_SOURCE})
+    add_library(${name} ${sources} ${EMPTY_SOURCE})
     target_precompile_headers(${name} REUSE_FROM common_headers)
     target_link_libraries(${name} PUBLIC ${TOP_LAYER} ${LAYER_LINKS})
 
     collect_sources(fixtures tests/${folder}/support)
-    add_library(${name}_support STATIC ${fixtures} ${EMPTY_SOURCE})
+    add_library(${name}_support ${fixtures} ${EMPTY_SOURCE})
     target_precompile_headers(${name}_support REUSE_FROM test_headers)
     target_link_libraries(${name}_support PUBLIC ${name} ${TOP_SUPPORT})
 

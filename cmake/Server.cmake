@@ -1,6 +1,6 @@
 # The development server. It links core and nothing of the game, so it builds and starts quickly.
 collect_sources(server_sources tools/server)
-add_library(server_library STATIC ${server_sources})
+add_library(server_library ${server_sources})
 target_precompile_headers(server_library REUSE_FROM common_headers)
 target_link_libraries(server_library PUBLIC core cpp-httplib sqlite3 crypto)
 

@@ -20,8 +20,13 @@ add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-array-bounds -Wn
 if(MARCHFALL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
-    # Instrumented programs hold so many pointers in their data that relocating them for any load address would make
-    # the relocations the largest part of each executable: they are linked for one address.
+    # An instrumented layer is several times its plain size, and each program linking its own copy of every layer
+    # below it filled a build machine's disk: the layers are shared libraries here, in the build folder once.
+    set(BUILD_SHARED_LIBS ON)
+    set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+    # Every object is position-independent alike, so that the precompiled headers suit the programs and libraries.
+    add_compile_options(-fPIC)
+    # The programs are linked for one address, so that the pointers in their data need no relocations.
     add_link_options(-no-pie)
     # Their line tables and names are a fifth of each: kept compressed, they still name the lines of a report.
     add_link_options(-Wl,--compress-debug-sections=zlib)
