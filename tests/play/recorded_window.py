@@ -18,7 +18,8 @@ import tempfile
 import time
 
 WIDTH, HEIGHT = 270, 480
-PATIENCE_SECONDS = 60
+# The instrumented build on a loaded machine can take a minute to open a screen: only a hang takes this long.
+PATIENCE_SECONDS = 240
 # Where the controls are on the screen at this size, from the top left.
 HEROES_TAB, TEAM_TAB = (23, 457), (60, 457)
 HERO_LIST = (135, 330)
@@ -102,7 +103,7 @@ class Game:
                 self.read = found + 1
                 return
             self.check_running()
-            assert time.monotonic() < deadline, f"the game did not enter {screen} in time"
+            assert time.monotonic() < deadline, f"the game did not enter {screen} in time:\n{text[-2000:]}"
             meanwhile()
             time.sleep(0.5)
 

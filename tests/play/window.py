@@ -12,7 +12,8 @@ import tempfile
 import time
 
 WIDTH, HEIGHT = 270, 480
-PATIENCE_SECONDS = 60
+# The instrumented build on a loaded machine can take a minute to open a screen: only a hang takes this long.
+PATIENCE_SECONDS = 240
 
 
 def read_save(folder):
