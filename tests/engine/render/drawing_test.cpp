@@ -1550,6 +1550,40 @@ TEST_F(CoarseSpriteCache, ShowsTheNearestSizeWhileTheRightOneIsOnItsWay) {
     EXPECT_GT(cache.findInTime(sprites[0], 4, SpriteLook::Normal)->area.width, 3 * small);
 }
 
+TEST_F(CoarseSpriteCache, ADrawingIsNotCopiedOnceTheSizeThatItWantedHasComeInPlaceOfTheLargerOneThatServedIt) {
+    // A crest on cards that grow past their size and settle, one after another: on its way up the first card ordered
+    // the size that it settles at, and the size above it for its overshoot, which came first and serves it settled.
+    // The size wanted comes later, for a card still growing, which wants less; drawn again, the settled card takes it.
+    SpriteCache cache;
+    const Sprite crest = flagOfSize({90, 90});
+    constexpr float settled = 1, overshoot = 1.3f, growing = 0.6f;
+    cache.beginFrame(true);
+    ASSERT_EQ(cache.findInTime(crest, settled, SpriteLook::Normal), nullptr);
+    ASSERT_EQ(cache.findInTime(crest, overshoot, SpriteLook::Normal), nullptr);
+    awaitPictures();
+    cache.beginFrame(true);
+    ASSERT_NE(cache.findInTime(crest, overshoot, SpriteLook::Normal), nullptr);
+    const auto drawSettled = [&](DrawList& list) { list.draw(crest, Affine::scaling(Vec2(settled))); };
+    DrawList before;
+    before.reset(200, 200);
+    before.useSprites(cache);
+    const DrawList::Mark from = before.mark();
+    drawSettled(before);
+    const DrawList::Mark to = before.mark();
+    const int servedBy = before.spritesTakenWithin(from, to).front().level;
+
+    cache.beginFrame(true);
+    ASSERT_NE(cache.findInTime(crest, growing, SpriteLook::Normal), nullptr);
+    DrawList afresh, copied;
+    for (DrawList* list : {&afresh, &copied}) {
+        list->reset(200, 200);
+        list->useSprites(cache);
+    }
+    drawSettled(afresh);
+    ASSERT_LT(afresh.spritesTakenWithin({}, afresh.mark()).front().level, servedBy) << "the nearer size";
+    EXPECT_FALSE(copied.copy(before, from, to)) << "drawing it again takes another size";
+}
+
 TEST_F(CoarseSpriteCache, RasterisesAStretchAtItsOwnPixelsAndShowsTheSpritesOwnSizeMeanwhile) {
     SpriteCache cache;
     const std::vector<Sprite> sprites{flagOfSize({100, 100})};
