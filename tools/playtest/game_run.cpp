@@ -32,15 +32,14 @@ constexpr double networkPatienceSeconds = 10;
 /// last of them.
 constexpr std::size_t maxErrorsHeld = 64;
 
-/// The latest places of each sprite cache that the list took sprites from, as the caches are now
-/// (`SpriteCache::placesVersion`).
-std::vector<std::pair<const Engine::SpriteCache*, std::uint64_t>> cachePlacesOf(const Engine::DrawList& list) {
-    std::vector<std::pair<const Engine::SpriteCache*, std::uint64_t>> places;
-    for (const Engine::DrawList::SpriteTaken& taken : list.spritesTakenWithin({}, list.mark())) {
-        if (taken.cache && std::ranges::find(places, taken.cache, &decltype(places)::value_type::first) == places.end())
-            places.emplace_back(taken.cache, taken.cache->placesVersion());
-    }
-    return places;
+/// Whether every sprite that the list took is where its cache had it when it was taken (`SpriteCache::placesVersion`):
+/// not so where a cache moved or dropped rasters after it was taken, or where a nearer size came later in the frame
+/// than a part copied from before, which the next frame draws again.
+bool isTakenFromWhereItIs(const Engine::DrawList& list) {
+    return std::ranges::all_of(list.spritesTakenWithin({}, list.mark()),
+                               [](const Engine::DrawList::SpriteTaken& taken) {
+                                   return !taken.cache || taken.places == taken.cache->placesVersion();
+                               });
 }
 
 /// The screen as a device draws the list, on a background of its own.
@@ -165,16 +164,16 @@ void GameRun::checkCopiedDrawing() {
     };
     // The frame is recorded again as it stands, once as the views would copy it and once with nothing to copy: a
     // view that the renderer has just been given has no last drawing, and the others of the screen draw afresh as
-    // well. Drawings that made do with sprites or letters still to come are not compared, nor those between which a
-    // cache moved its pictures, which leaves the same pixels elsewhere; the check waits for the next frame then.
+    // well. Drawings that made do with sprites or letters still to come are not compared, nor those that a cache
+    // changed its places under after they took sprites, moving its pictures, which leaves the same pixels elsewhere, or
+    // taking in a nearer size, which the next frame draws in place of what was copied; the check waits for the next
+    // frame then.
     copiedFrame = renderer.record(size.x, size.y);
     const bool isCopiedWhole = isWhole(copiedFrame);
-    const auto placesBefore = cachePlacesOf(copiedFrame);
     Engine::Renderer::remove(canvases);
     renderer.add(canvases);
     const Engine::DrawList& afreshFrame = renderer.record(size.x, size.y);
-    const bool hasStayed = std::ranges::all_of(
-        placesBefore, [](const auto& cache) { return cache.first->placesVersion() == cache.second; });
+    const bool hasStayed = isTakenFromWhereItIs(copiedFrame) && isTakenFromWhereItIs(afreshFrame);
     if (!isCopiedWhole || !isWhole(afreshFrame) || !hasStayed) {
         ++copiesLeftOut;
         framesToCopyCheck = copyCheckInterval;

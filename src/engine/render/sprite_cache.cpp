@@ -566,7 +566,7 @@ const SpriteCache::Raster& SpriteCache::find(const Sprite& sprite, float density
         raster = takeDelivery(sizes, key, level, false);
     if (!raster) {
         std::optional<Raster> claimed = claimHeld(sprite, key, level, false);
-        raster = &sizes.emplace_back(claimed ? std::move(*claimed) : *rasterise(sprite, level, look, false, stretch));
+        raster = &addSize(sizes, claimed ? std::move(*claimed) : *rasterise(sprite, level, look, false, stretch));
     }
     raster->lastUsed = frame;
     lastFound_ = {key, raster->level};
@@ -598,7 +598,7 @@ const SpriteCache::Raster* SpriteCache::findInTime(const Sprite& sprite, float d
         if (!made)
             made = rasterise(sprite, level, look, true, stretch);
         if (made)
-            raster = &sizes.emplace_back(std::move(*made));
+            raster = &addSize(sizes, std::move(*made));
     }
     std::uint64_t foundKey = key;
     if (!raster) {
@@ -899,7 +899,16 @@ SpriteCache::Raster* SpriteCache::takeDelivery(std::vector<Raster>& sizes, std::
         const double perPixel = double(took.count()) / double(std::max<std::int64_t>(pixelCount, 1));
         takingInPerPixel = takingInPerPixel > 0 ? (3 * takingInPerPixel + perPixel) / 4 : perPixel;
     }
-    return isStored ? &sizes.emplace_back(std::move(raster)) : nullptr;
+    return isStored ? &addSize(sizes, std::move(raster)) : nullptr;
+}
+
+SpriteCache::Raster& SpriteCache::addSize(std::vector<Raster>& sizes, Raster raster) {
+    // What was drawn at the size below the one above it took the one above, which served it; drawn again, it would take
+    // this one, as nearer. A drawing kept or copied from before would then show another size than a new one.
+    const auto has = [&](int level) { return std::ranges::find(sizes, level, &Raster::level) != sizes.end(); };
+    if (has(raster.level + 1) && !has(raster.level))
+        placesChanged();
+    return sizes.emplace_back(std::move(raster));
 }
 
 std::optional<SpriteCache::Raster> SpriteCache::claimHeld(const Sprite& sprite, std::uint64_t key, int level,

@@ -102,7 +102,8 @@ public:
     /// How many frames the cache has begun: its rasters age by these alone, not by frames that draw none of them.
     std::int64_t framesBegun() const { return frame; }
     /// Changes whenever a raster that was answered before may be found elsewhere now, or not at all: when rasters move
-    /// to other pages or other places on their page, or are dropped. A drawing is as good as new while it stays.
+    /// to other pages or other places on their page, or are dropped, or a nearer size of a sprite comes in place of the
+    /// one above it that served. A drawing is as good as new while it stays.
     std::uint64_t placesVersion() const { return placesVersion_; }
     /// Changes whenever the `placesVersion` of any cache does: a drawing that was where it was when this last read the
     /// same is there still, whatever caches it took from.
@@ -286,6 +287,9 @@ private:
     std::optional<Raster> claimHeld(const Sprite& sprite, std::uint64_t key, int level, bool mayWait);
     /// What an order that has come knows of its raster, but where it goes.
     static Raster rasterOf(const Order& order);
+    /// Adds a size of a sprite to those it has: where it is nearer than one of them that was answered for the size that
+    /// it serves, the places change, as drawings made before would now take it instead.
+    Raster& addSize(std::vector<Raster>& sizes, Raster raster);
     /// Null if the page that it needs is not there yet.
     Raster* takeDelivery(std::vector<Raster>& sizes, std::uint64_t key, int level, bool mayWait);
     /// Empty if it needs a new page while that may not be made in the frame.

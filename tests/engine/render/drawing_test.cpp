@@ -932,9 +932,29 @@ protected:
         Renderer::instance().holdForOverlaySprites([this](DrawList& list) { drawView(list); }, [this] { ++readied; });
     }
 
+    /// Runs frames until one is shown: the pictures that have come may take a few frames to take in and bring across
+    /// on a busy machine, as each frame spends on them only so long, but each takes in one at least, and a hold ends by
+    /// itself after `Renderer::framesAwaitingPictures`. How many frames were held before it; `broughtWhileHeld` and
+    /// `drawnAheadWhileHeld` are what had been brought across and drawn ahead by the last of them.
+    int framesHeldUntilShown() {
+        const int shownBefore = device->shown;
+        int held = 0;
+        while (device->shown == shownBefore && held <= Renderer::framesAwaitingPictures) {
+            runFrames();
+            if (device->shown == shownBefore) {
+                ++held;
+                broughtWhileHeld = device->broughtBefore;
+                drawnAheadWhileHeld = device->drawnAhead;
+            }
+        }
+        return held;
+    }
+
     std::vector<Sprite> portraits;
     std::shared_ptr<SlowUploads> device = std::make_shared<SlowUploads>();
     int readied = 0;
+    std::int64_t broughtWhileHeld = 0;
+    int drawnAheadWhileHeld = 0;
 };
 
 TEST_F(HeldScreen, ShowsNoFrameUntilItsPicturesHaveComeAndThenShowsThemAllInItsFirst) {
@@ -948,7 +968,7 @@ TEST_F(HeldScreen, ShowsNoFrameUntilItsPicturesHaveComeAndThenShowsThemAllInItsF
         EXPECT_EQ(readied, 0);
     }
     awaitPictures();
-    runFrames();
+    framesHeldUntilShown();
     EXPECT_EQ(readied, 1);
     EXPECT_EQ(device->shown, 1);
     EXPECT_EQ(portraitsShown(), 6);
@@ -978,10 +998,9 @@ TEST_F(HeldScreen, BringsWhatCameAcrossWhileHeldSoThatItsFirstFrameOnlyDraws) {
         hold();
     }
     awaitPictures();
-    runFrames(); // takes them in and has them brought across, and so is held once more
-    EXPECT_EQ(device->shown, 0);
-    EXPECT_GE(device->broughtBefore, 6 * 100 * 100);
-    runFrames();
+    // The frames that take them in and have them brought across are held once more.
+    EXPECT_GE(framesHeldUntilShown(), 1);
+    EXPECT_GE(broughtWhileHeld, 6 * 100 * 100);
     EXPECT_EQ(readied, 1);
     EXPECT_EQ(device->shown, 1);
     EXPECT_EQ(device->leftForDrawing, 0);
@@ -1012,11 +1031,9 @@ TEST_F(HeldScreen, DrawsItsRenderTexturesInAHeldFrameOfTheirOwnOnceAllElseIsTher
     Renderer::instance().add(picture);
     hold();
     awaitPictures();
-    runFrames(); // all is there: the picture alone is drawn, sent on to be filled while the frame is held
-    EXPECT_EQ(device->shown, 0);
-    EXPECT_EQ(picture.draws, 1);
-    EXPECT_EQ(device->drawnAhead, 1);
-    runFrames();
+    // Once all is there, the picture alone is drawn, sent on to be filled while the frame is held.
+    EXPECT_GE(framesHeldUntilShown(), 1);
+    EXPECT_EQ(drawnAheadWhileHeld, 1);
     EXPECT_EQ(device->shown, 1);
     EXPECT_EQ(readied, 1);
     EXPECT_EQ(picture.draws, 1) << "the first frame shown stands on it";
@@ -1548,6 +1565,40 @@ TEST_F(CoarseSpriteCache, ShowsTheNearestSizeWhileTheRightOneIsOnItsWay) {
     awaitPictures();
     cache.beginFrame(true);
     EXPECT_GT(cache.findInTime(sprites[0], 4, SpriteLook::Normal)->area.width, 3 * small);
+}
+
+TEST_F(CoarseSpriteCache, ADrawingIsNotCopiedOnceTheSizeThatItWantedHasComeInPlaceOfTheLargerOneThatServedIt) {
+    // A crest on cards that grow past their size and settle, one after another: on its way up the first card ordered
+    // the size that it settles at, and the size above it for its overshoot, which came first and serves it settled.
+    // The size wanted comes later, for a card still growing, which wants less; drawn again, the settled card takes it.
+    SpriteCache cache;
+    const Sprite crest = flagOfSize({90, 90});
+    constexpr float settled = 1, overshoot = 1.3f, growing = 0.6f;
+    cache.beginFrame(true);
+    ASSERT_EQ(cache.findInTime(crest, settled, SpriteLook::Normal), nullptr);
+    ASSERT_EQ(cache.findInTime(crest, overshoot, SpriteLook::Normal), nullptr);
+    awaitPictures();
+    cache.beginFrame(true);
+    ASSERT_NE(cache.findInTime(crest, overshoot, SpriteLook::Normal), nullptr);
+    const auto drawSettled = [&](DrawList& list) { list.draw(crest, Affine::scaling(Vec2(settled))); };
+    DrawList before;
+    before.reset(200, 200);
+    before.useSprites(cache);
+    const DrawList::Mark from = before.mark();
+    drawSettled(before);
+    const DrawList::Mark to = before.mark();
+    const int servedBy = before.spritesTakenWithin(from, to).front().level;
+
+    cache.beginFrame(true);
+    ASSERT_NE(cache.findInTime(crest, growing, SpriteLook::Normal), nullptr);
+    DrawList afresh, copied;
+    for (DrawList* list : {&afresh, &copied}) {
+        list->reset(200, 200);
+        list->useSprites(cache);
+    }
+    drawSettled(afresh);
+    ASSERT_LT(afresh.spritesTakenWithin({}, afresh.mark()).front().level, servedBy) << "the nearer size";
+    EXPECT_FALSE(copied.copy(before, from, to)) << "drawing it again takes another size";
 }
 
 TEST_F(CoarseSpriteCache, RasterisesAStretchAtItsOwnPixelsAndShowsTheSpritesOwnSizeMeanwhile) {
