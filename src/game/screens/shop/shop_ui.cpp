@@ -184,7 +184,7 @@ void ShopUI::BuyButtonElement::setButton(const Product& product) {
         button.setQuotedCost(ShopController::instance().quoteCurrencyBuy(product.productId(), 1));
         break;
     case ProductHelper::PaymentType::Ads:
-        button.setAdvertisement(*ExtraDataProperty::tryGetAdvertisementId(product.productInfo->extraData));
+        setAdvertisement(product, *ExtraDataProperty::tryGetAdvertisementId(product.productInfo->extraData));
         break;
     case ProductHelper::PaymentType::Free:
         reg = ShopController::instance().products()->monitorNewValue(
@@ -192,6 +192,34 @@ void ShopUI::BuyButtonElement::setButton(const Product& product) {
         break;
     }
     notification.setNotificationPath(NotificationPath::getProductNotificationPath(*product.productInfo));
+}
+
+void ShopUI::BuyButtonElement::setAdvertisement(const Product& product, const std::string& advertisementId) {
+    const CurrencyItemPtr allowance = LimitedProductHelper::tryGetDailyLimitCost(product);
+    if (!allowance) {
+        button.setAdvertisement(advertisementId);
+        return;
+    }
+    // A video watched with none of the day's allowance left would pay a token that no purchase can spend today. So the
+    // price is switched off while the allowance is spent, and comes back with it as the day turns.
+    const auto canPay = [id = allowance->templateId()] {
+        const CurrencyItemPtr held = InventoryController::instance().currencyMap()->valueOr(id);
+        return held && !held->bigAmount().isZero();
+    };
+    const auto apply = [this, advertisementId](bool isPayable) {
+        if (isPayable)
+            button.setAdvertisement(advertisementId);
+        else
+            button.setInactiveAdvertisement();
+    };
+    auto shown = std::make_shared<bool>(canPay());
+    apply(*shown);
+    reg = InventoryController::instance().currencyMap()->monitor(allowance->templateId(), [canPay, apply, shown] {
+        if (const bool now = canPay(); now != *shown) {
+            *shown = now;
+            apply(now);
+        }
+    });
 }
 
 // --- product card ---

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
+#include "framework/economy/inventory_controller.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/shop/shop_controller.h"
@@ -62,6 +63,8 @@ ProductInfo:
   - {productId: gift, catalogId: gems, costs: ["currency(allowance,1)"], rewards: ["currency(softCurrency,100)"],
      extraData: {templatePath: UI/ShopUI/Card}}
   - {productId: watched, catalogId: gems, costs: ["currency(token,1)"], rewards: ["currency(softCurrency,50)"],
+     extraData: {templatePath: UI/ShopUI/Card, advertisementId: video}}
+  - {productId: rationed, costs: ["currency(token,1)", "currency(allowance,1)"], rewards: ["currency(softCurrency,20)"],
      extraData: {templatePath: UI/ShopUI/Card, advertisementId: video}}
   - {productId: bulk, costs: ["currency(hardCurrency,10)"], rewards: ["currency(softCurrency,1)"],
      extraData: {canBuyMultiple: "1"}}
@@ -308,6 +311,29 @@ TEST_F(ShopScreenTest, ATapOnAVideoPriceShowsTheVideoAndTheCardStillBuysTheProdu
     EXPECT_EQ(owned("token"), 0);
     EXPECT_EQ(owned("softCurrency"), 50);
     EXPECT_EQ(notices->shown.size(), 1U) << "the purchase's rewards; the video's token is not shown";
+}
+
+// A video whose purchases of the day are spent would pay a token that no purchase can spend today: its price takes no
+// press until the day turns, skippable or not.
+TEST_F(ShopScreenTest, AVideoPriceIsOffWhileTheDaysAllowanceIsSpentAndComesBackWithIt) {
+    ShopUI::ProductElement card(*ShopController::instance().tryGetProduct("rationed"));
+    UIElement& price = card.add("button");
+    const auto shown = [&price] {
+        const PropertyValue pressable = price.getProperty(BinderProperty::interactable);
+        return price.getProperty(BinderProperty::state).toText() +
+               (pressable.isBool() && pressable.as<bool>() ? "" : " off");
+    };
+    EXPECT_EQ(shown(), "inactive off") << "none of today's allowance";
+    InventoryController::instance().dailyResetStackables();
+    EXPECT_EQ(shown(), "ready");
+    invoke(price, BinderProperty::leftClickCallback);
+    EXPECT_EQ(videos->shown, 1);
+    ASSERT_TRUE(ShopController::instance().currencyBuy("rationed", 1).isSuccess());
+    EXPECT_EQ(shown(), "inactive off") << "the day's one purchase is made";
+    SubscriptionController::instance().setExpiry("noVideos", SynchronizedTime::now() + TimeSpan::fromHours(1));
+    EXPECT_EQ(shown(), "inactive off") << "a skipped video pays a token too";
+    InventoryController::instance().dailyResetStackables();
+    EXPECT_EQ(shown(), "skip");
 }
 
 // A video that the player may skip says so on the price, and a tap there pays at once, without a video.
