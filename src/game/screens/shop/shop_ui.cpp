@@ -168,7 +168,7 @@ void ShopUI::AccountLimitElement::setLimit(const Product& product) {
 // --- price ---
 
 ShopUI::BuyButtonElement::BuyButtonElement()
-    : button(add<AdvertisementOrCostButtonElement>("button")), buttonLock(button.add<UIElement>("buttonLock")) {
+    : button(add<AdvertisementOrCostButtonElement>("button")), buttonLock(button.add<ButtonElement>("buttonLock")) {
     buttonLock.setEnabled(false);
 }
 
@@ -179,6 +179,7 @@ void ShopUI::BuyButtonElement::setButton(const Product& product) {
     const ProductHelper::PaymentType payment = ProductHelper::getPaymentType(product);
     setCurrentState(payment);
     buttonLock.setEnabled(!product.isVisible);
+    buttonLock.setLeftClick([productId = product.productId()] { ProductElement::purchase(productId); });
     switch (payment) {
     case ProductHelper::PaymentType::Gem:
         button.setQuotedCost(ShopController::instance().quoteCurrencyBuy(product.productId(), 1));

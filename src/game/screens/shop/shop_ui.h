@@ -104,7 +104,8 @@ public:
         void setAdvertisement(const Product& product, const std::string& advertisementId);
 
         AdvertisementOrCostButtonElement& button;
-        UIElement& buttonLock;
+        /// Over the price of a product that is not on offer; a press on it is the card's.
+        ButtonElement& buttonLock;
         NotificationElement& notification = add<NotificationElement>("notification");
         Registration reg;
     };

@@ -46,7 +46,7 @@ ShopCatalogInfo:
   - {shopType: Basic, catalogId: later, index: 2, productGroups: [{index: 0, productIds: [promo]}]}
   - {shopType: Basic, catalogId: first, index: 1, productGroups: [{index: 0, productIds: [c, a, b]}]}
   - {shopType: Gem, catalogId: gems, productGroups: [{index: 0, productIds: [many]}, {index: 1, productIds: [gift]},
-                                                     {index: 2, productIds: [watched]}]}
+                                                     {index: 2, productIds: [watched, offVideo]}]}
   - {shopType: Limited, catalogId: once, productGroups: [{index: 0, productIds: [single]}]}
   - {shopType: Event, catalogId: event, productGroups: [{index: 0, productIds: [promoted]}]}
   - {shopType: Event, catalogId: aside, productGroups: [{index: 0, productIds: [asidePromoted]}]}
@@ -64,6 +64,8 @@ ProductInfo:
      extraData: {templatePath: UI/ShopUI/Card}}
   - {productId: watched, catalogId: gems, costs: ["currency(token,1)"], rewards: ["currency(softCurrency,50)"],
      extraData: {templatePath: UI/ShopUI/Card, advertisementId: video}}
+  - {productId: offVideo, catalogId: gems, index: 1, condition: "Subscription(promo)", costs: ["currency(token,1)"],
+     extraData: {advertisementId: video}}
   - {productId: rationed, costs: ["currency(token,1)", "currency(allowance,1)"], rewards: ["currency(softCurrency,20)"],
      extraData: {templatePath: UI/ShopUI/Card, advertisementId: video}}
   - {productId: bulk, costs: ["currency(hardCurrency,10)"], rewards: ["currency(softCurrency,1)"],
@@ -334,6 +336,25 @@ TEST_F(ShopScreenTest, AVideoPriceIsOffWhileTheDaysAllowanceIsSpentAndComesBackW
     EXPECT_EQ(shown(), "inactive off") << "a skipped video pays a token too";
     InventoryController::instance().dailyResetStackables();
     EXPECT_EQ(shown(), "skip");
+}
+
+// The price of a product that is not on offer is locked: a press there is the card's, whose window then refuses the
+// purchase, and no video plays under the lock.
+TEST_F(ShopScreenTest, ALockedPriceTakesThePressForTheCardAndPlaysNoVideo) {
+    openOn(ShopUI::Type::Gem);
+    scrollToTheEnd();
+    ASSERT_EQ(shownNamed("rightArrowButton").size(), 1U) << "the videos' group";
+    tap(*shownNamed("rightArrowButton")[0]);
+    ASSERT_EQ(shownNamed("buttonLock").size(), 1U) << "the video not on offer";
+    tap(*shownNamed("buttonLock")[0]);
+    EXPECT_EQ(videos->shown, 0);
+    EXPECT_EQ(owned("token"), 0);
+    ASSERT_TRUE(window().hasPendingRequest()) << "as a tap on the card";
+    {
+        LogCapture log; // the refusal is the error handler's to show
+        pressBuy();
+    }
+    EXPECT_TRUE(window().hasPendingRequest());
 }
 
 // A video that the player may skip says so on the price, and a tap there pays at once, without a video.
