@@ -188,6 +188,8 @@ void ShopUI::BuyButtonElement::setButton(const Product& product) {
         setAdvertisement(product, *ExtraDataProperty::tryGetAdvertisementId(product.productInfo->extraData));
         break;
     case ProductHelper::PaymentType::Free:
+        // No price to show: a card filled before with a gem or video product must not go on showing its price.
+        button.detach();
         reg = ShopController::instance().products()->monitorNewValue(
             product.productId(), [this](const ProductPtr& latest) { buttonLock.setEnabled(!latest->isVisible); });
         break;

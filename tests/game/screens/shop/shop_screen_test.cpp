@@ -357,6 +357,33 @@ TEST_F(ShopScreenTest, ALockedPriceTakesThePressForTheCardAndPlaysNoVideo) {
     EXPECT_TRUE(window().hasPendingRequest());
 }
 
+// A card that the list or a group fills with a product of another kind of payment shows that kind only: a price in
+// gems, a video, or, for a free product, none, whatever it showed before.
+TEST_F(ShopScreenTest, ACardRefilledWithAnotherKindOfPaymentShowsThatKindOnly) {
+    const auto product = [](const std::string& id) { return *ShopController::instance().tryGetProduct(id); };
+    ShopUI::ProductElement card(product("watched"));
+    UIElement& price = card.add("button");
+    const auto shown = [&card, &price] {
+        return card.getProperty(BinderProperty::state).toText() + " " +
+               price.getProperty(BinderProperty::state).toText() +
+               (price.getProperty(BinderProperty::leftClickCallback).isNull() ? "" : " pressable");
+    };
+    EXPECT_EQ(shown(), "Ads ready pressable");
+    for (const auto& [id, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"gift", "Free "},
+                                                          {"watched", "Ads ready pressable"},
+                                                          {"many", "Gem inactive pressable"},
+                                                          {"gift", "Free "},
+                                                          {"many", "Gem inactive pressable"},
+                                                          {"watched", "Ads ready pressable"}}) {
+        card.setProduct(product(id));
+        EXPECT_EQ(shown(), expected) << id;
+    }
+    card.setProduct(product("gift"));
+    SubscriptionController::instance().setExpiry("noVideos", SynchronizedTime::now() + TimeSpan::fromHours(1));
+    EXPECT_EQ(shown(), "Free ") << "the video shown before no longer writes on the card";
+}
+
 // A video that the player may skip says so on the price, and a tap there pays at once, without a video.
 TEST_F(ShopScreenTest, AVideoPriceThatMaySkipItsVideoSaysClaimAndPaysAtTheTap) {
     openOn(ShopUI::Type::Gem);
