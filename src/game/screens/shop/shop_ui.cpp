@@ -168,7 +168,7 @@ void ShopUI::AccountLimitElement::setLimit(const Product& product) {
 // --- price ---
 
 ShopUI::BuyButtonElement::BuyButtonElement()
-    : button(add<AdvertisementOrCostButtonElement>("button")), buttonLock(button.add<UIElement>("buttonLock")) {
+    : button(add<AdvertisementOrCostButtonElement>("button")), buttonLock(button.add<ButtonElement>("buttonLock")) {
     buttonLock.setEnabled(false);
 }
 
@@ -179,19 +179,50 @@ void ShopUI::BuyButtonElement::setButton(const Product& product) {
     const ProductHelper::PaymentType payment = ProductHelper::getPaymentType(product);
     setCurrentState(payment);
     buttonLock.setEnabled(!product.isVisible);
+    buttonLock.setLeftClick([productId = product.productId()] { ProductElement::purchase(productId); });
     switch (payment) {
     case ProductHelper::PaymentType::Gem:
         button.setQuotedCost(ShopController::instance().quoteCurrencyBuy(product.productId(), 1));
         break;
     case ProductHelper::PaymentType::Ads:
-        button.setAdvertisement(*ExtraDataProperty::tryGetAdvertisementId(product.productInfo->extraData));
+        setAdvertisement(product, *ExtraDataProperty::tryGetAdvertisementId(product.productInfo->extraData));
         break;
     case ProductHelper::PaymentType::Free:
+        // No price to show: a card filled before with a gem or video product must not go on showing its price.
+        button.detach();
         reg = ShopController::instance().products()->monitorNewValue(
             product.productId(), [this](const ProductPtr& latest) { buttonLock.setEnabled(!latest->isVisible); });
         break;
     }
     notification.setNotificationPath(NotificationPath::getProductNotificationPath(*product.productInfo));
+}
+
+void ShopUI::BuyButtonElement::setAdvertisement(const Product& product, const std::string& advertisementId) {
+    const CurrencyItemPtr allowance = LimitedProductHelper::tryGetDailyLimitCost(product);
+    if (!allowance) {
+        button.setAdvertisement(advertisementId);
+        return;
+    }
+    // A video watched with none of the day's allowance left would pay a token that no purchase can spend today. So the
+    // price is switched off while the allowance is spent, and comes back with it as the day turns.
+    const auto canPay = [id = allowance->templateId()] {
+        const CurrencyItemPtr held = InventoryController::instance().currencyMap()->valueOr(id);
+        return held && !held->bigAmount().isZero();
+    };
+    const auto apply = [this, advertisementId](bool isPayable) {
+        if (isPayable)
+            button.setAdvertisement(advertisementId);
+        else
+            button.setInactiveAdvertisement();
+    };
+    auto shown = std::make_shared<bool>(canPay());
+    apply(*shown);
+    reg = InventoryController::instance().currencyMap()->monitor(allowance->templateId(), [canPay, apply, shown] {
+        if (const bool now = canPay(); now != *shown) {
+            *shown = now;
+            apply(now);
+        }
+    });
 }
 
 // --- product card ---

@@ -92,7 +92,7 @@ public:
     };
 
     /// The price: gems, as the shop quotes a purchase of one, a video, or nothing. It buys nothing itself; the card's
-    /// own button does.
+    /// own button does. A video with a daily allowance plays only while some of the allowance is left.
     class BuyButtonElement final : public StateControl<ProductHelper::PaymentType> {
     public:
         BuyButtonElement();
@@ -101,8 +101,11 @@ public:
         void setButton(const Product& product);
 
     private:
+        void setAdvertisement(const Product& product, const std::string& advertisementId);
+
         AdvertisementOrCostButtonElement& button;
-        UIElement& buttonLock;
+        /// Over the price of a product that is not on offer; a press on it is the card's.
+        ButtonElement& buttonLock;
         NotificationElement& notification = add<NotificationElement>("notification");
         Registration reg;
     };

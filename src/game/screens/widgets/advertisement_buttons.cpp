@@ -91,6 +91,14 @@ void AdvertisementOrCostButtonElement::setAdvertisement(const std::string& adver
         *costReg = GameItemExtension::monitorEnough(GameItemExtension::collapse(skipCost), apply);
 }
 
+void AdvertisementOrCostButtonElement::setInactiveAdvertisement() {
+    attach(advertisementElement);
+    *costReg = {};
+    advertisementElement.unsetAdvertisement();
+    advertisementElement.setInactive();
+    advertisementElement.setLeftClick({});
+}
+
 void AdvertisementOrCostButtonElement::setWatchAdvertisement(const std::string& advertisementId) {
     advertisementElement.setAdvertisement(advertisementId);
     advertisementElement.setLeftClick([this, advertisementId] {

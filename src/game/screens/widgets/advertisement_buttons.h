@@ -77,6 +77,9 @@ public:
 
     /// While the player can pay `skipCost`, the button skips the video.
     void setAdvertisement(const std::string& advertisementId, const StackableList& skipCost = {});
+    /// The video's face, switched off: it takes no press and plays nothing until the next `setAdvertisement`, as a
+    /// video whose purchases of the day are spent.
+    void setInactiveAdvertisement();
     void setCost(const StackableList& costs);
     /// A price whose state is the operation's quote.
     void setQuotedCost(const Quote& quote);

@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_rect.h"
+#include "framework/economy/inventory_controller.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/shop/shop_controller.h"
@@ -45,7 +46,7 @@ ShopCatalogInfo:
   - {shopType: Basic, catalogId: later, index: 2, productGroups: [{index: 0, productIds: [promo]}]}
   - {shopType: Basic, catalogId: first, index: 1, productGroups: [{index: 0, productIds: [c, a, b]}]}
   - {shopType: Gem, catalogId: gems, productGroups: [{index: 0, productIds: [many]}, {index: 1, productIds: [gift]},
-                                                     {index: 2, productIds: [watched]}]}
+                                                     {index: 2, productIds: [watched, offVideo]}]}
   - {shopType: Limited, catalogId: once, productGroups: [{index: 0, productIds: [single]}]}
   - {shopType: Event, catalogId: event, productGroups: [{index: 0, productIds: [promoted]}]}
   - {shopType: Event, catalogId: aside, productGroups: [{index: 0, productIds: [asidePromoted]}]}
@@ -62,6 +63,10 @@ ProductInfo:
   - {productId: gift, catalogId: gems, costs: ["currency(allowance,1)"], rewards: ["currency(softCurrency,100)"],
      extraData: {templatePath: UI/ShopUI/Card}}
   - {productId: watched, catalogId: gems, costs: ["currency(token,1)"], rewards: ["currency(softCurrency,50)"],
+     extraData: {templatePath: UI/ShopUI/Card, advertisementId: video}}
+  - {productId: offVideo, catalogId: gems, index: 1, condition: "Subscription(promo)", costs: ["currency(token,1)"],
+     extraData: {advertisementId: video}}
+  - {productId: rationed, costs: ["currency(token,1)", "currency(allowance,1)"], rewards: ["currency(softCurrency,20)"],
      extraData: {templatePath: UI/ShopUI/Card, advertisementId: video}}
   - {productId: bulk, costs: ["currency(hardCurrency,10)"], rewards: ["currency(softCurrency,1)"],
      extraData: {canBuyMultiple: "1"}}
@@ -308,6 +313,75 @@ TEST_F(ShopScreenTest, ATapOnAVideoPriceShowsTheVideoAndTheCardStillBuysTheProdu
     EXPECT_EQ(owned("token"), 0);
     EXPECT_EQ(owned("softCurrency"), 50);
     EXPECT_EQ(notices->shown.size(), 1U) << "the purchase's rewards; the video's token is not shown";
+}
+
+// A video whose purchases of the day are spent would pay a token that no purchase can spend today: its price takes no
+// press until the day turns, skippable or not.
+TEST_F(ShopScreenTest, AVideoPriceIsOffWhileTheDaysAllowanceIsSpentAndComesBackWithIt) {
+    ShopUI::ProductElement card(*ShopController::instance().tryGetProduct("rationed"));
+    UIElement& price = card.add("button");
+    const auto shown = [&price] {
+        const PropertyValue pressable = price.getProperty(BinderProperty::interactable);
+        return price.getProperty(BinderProperty::state).toText() +
+               (pressable.isBool() && pressable.as<bool>() ? "" : " off");
+    };
+    EXPECT_EQ(shown(), "inactive off") << "none of today's allowance";
+    InventoryController::instance().dailyResetStackables();
+    EXPECT_EQ(shown(), "ready");
+    invoke(price, BinderProperty::leftClickCallback);
+    EXPECT_EQ(videos->shown, 1);
+    ASSERT_TRUE(ShopController::instance().currencyBuy("rationed", 1).isSuccess());
+    EXPECT_EQ(shown(), "inactive off") << "the day's one purchase is made";
+    SubscriptionController::instance().setExpiry("noVideos", SynchronizedTime::now() + TimeSpan::fromHours(1));
+    EXPECT_EQ(shown(), "inactive off") << "a skipped video pays a token too";
+    InventoryController::instance().dailyResetStackables();
+    EXPECT_EQ(shown(), "skip");
+}
+
+// The price of a product that is not on offer is locked: a press there is the card's, whose window then refuses the
+// purchase, and no video plays under the lock.
+TEST_F(ShopScreenTest, ALockedPriceTakesThePressForTheCardAndPlaysNoVideo) {
+    openOn(ShopUI::Type::Gem);
+    scrollToTheEnd();
+    ASSERT_EQ(shownNamed("rightArrowButton").size(), 1U) << "the videos' group";
+    tap(*shownNamed("rightArrowButton")[0]);
+    ASSERT_EQ(shownNamed("buttonLock").size(), 1U) << "the video not on offer";
+    tap(*shownNamed("buttonLock")[0]);
+    EXPECT_EQ(videos->shown, 0);
+    EXPECT_EQ(owned("token"), 0);
+    ASSERT_TRUE(window().hasPendingRequest()) << "as a tap on the card";
+    {
+        LogCapture log; // the refusal is the error handler's to show
+        pressBuy();
+    }
+    EXPECT_TRUE(window().hasPendingRequest());
+}
+
+// A card that the list or a group fills with a product of another kind of payment shows that kind only: a price in
+// gems, a video, or, for a free product, none, whatever it showed before.
+TEST_F(ShopScreenTest, ACardRefilledWithAnotherKindOfPaymentShowsThatKindOnly) {
+    const auto product = [](const std::string& id) { return *ShopController::instance().tryGetProduct(id); };
+    ShopUI::ProductElement card(product("watched"));
+    UIElement& price = card.add("button");
+    const auto shown = [&card, &price] {
+        return card.getProperty(BinderProperty::state).toText() + " " +
+               price.getProperty(BinderProperty::state).toText() +
+               (price.getProperty(BinderProperty::leftClickCallback).isNull() ? "" : " pressable");
+    };
+    EXPECT_EQ(shown(), "Ads ready pressable");
+    for (const auto& [id, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"gift", "Free "},
+                                                          {"watched", "Ads ready pressable"},
+                                                          {"many", "Gem inactive pressable"},
+                                                          {"gift", "Free "},
+                                                          {"many", "Gem inactive pressable"},
+                                                          {"watched", "Ads ready pressable"}}) {
+        card.setProduct(product(id));
+        EXPECT_EQ(shown(), expected) << id;
+    }
+    card.setProduct(product("gift"));
+    SubscriptionController::instance().setExpiry("noVideos", SynchronizedTime::now() + TimeSpan::fromHours(1));
+    EXPECT_EQ(shown(), "Free ") << "the video shown before no longer writes on the card";
 }
 
 // A video that the player may skip says so on the price, and a tap there pays at once, without a video.
