@@ -170,6 +170,9 @@ void installLinks() {
 /// screen's battle, and the notice of a defeat behind another screen as the player comes back, first of them: a view
 /// that loaded as it came would have its first frame under the small loading overlay, which takes a press meant for
 /// its buttons, or for the home screen's beneath a banner that takes none.
+/// Home brings up the joystick with its first frame, the stage's banner as its battle starts and the login's calendar
+/// after that, all before it could settle: those are made as the stage that comes before home loads, behind its
+/// curtain.
 void leadViewsAhead() {
     ViewsAhead& ahead = ViewsAhead::instance();
     ahead.lead(GameStateID::UI_Home, {&LoseUI::instance(), &StageCompleteUI::instance(), &BossAppearUI::instance(),
@@ -179,6 +182,8 @@ void leadViewsAhead() {
         ahead.lead(heroes, {&CharacterDetailUI::instance(), &PetUI::instance()});
         ahead.leadPictures(heroes, {&CharacterDetailUI::instance()});
     }
+    ahead.leadOnEntry(GameStateID::DUNGEON_PRELOAD,
+                      {&JoystickUI::instance(), &StageEntryUI::instance(), &DailyLoginUI::instance()});
     ahead.lead(GameStateID::UI_Codex, {&PetUI::instance()});
     for (const GameStateID powers : {GameStateID::UI_Traits, GameStateID::UI_Influence})
         ahead.lead(powers, {&RelicUI::instance()});

@@ -1,4 +1,5 @@
 #include "core/error_ptr.h"
+#include "core/events/smart_event.h"
 #include "core/io/byte_inversion.h"
 #include "core/io/files.h"
 #include "core/json/json.h"
@@ -18,14 +19,17 @@
 #include "game/info/stage_info.h"
 #include "game/screens/battle/battle_screens_presenter.h"
 #include "game/screens/dialogs/battle_banners.h"
+#include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/dialogs/defeat_notice_ui.h"
 #include "game/screens/dialogs/lose_ui.h"
 #include "game/screens/dungeons/dungeon_states.h"
+#include "game/screens/rewards/daily_login_ui.h"
 #include "game/screens/settings/setting_ui.h"
 #include "playtest/autoplayer.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
 #include "playtest/step_failure.h"
+#include "runtime/asset/asset_manager.h"
 #include "runtime/bundles/asset_bundle_loader.h"
 
 #include <filesystem>
@@ -385,6 +389,37 @@ TEST_F(StartUpTest, APressInTheFirstFrameOfTheNoticeOfADefeatBehindAnotherScreen
     ASSERT_TRUE(point) << "a press there hits what is in front of it";
     player.tap(*point);
     EXPECT_TRUE(game.runUntil([&] { return !notice.enabled(); }, 1));
+}
+
+TEST_F(StartUpTest, TheViewsThatHomeBringsUpByItselfAtLaunchAreMadeWhileItsStageLoads) {
+    launch();
+    reachHome();
+    game.stop();
+    game.skipTime(24 * 3600); // the next day, with its login reward
+    game.start();
+    ASSERT_TRUE(game.runUntil([] { return GameStateMachine::instance().currentState() == DUNGEON_PRELOAD; }, 60));
+    int overlaid = 0;
+    const Registration loads =
+        AssetManager::instance().addLoadingAction().subscribe([&](const Future<>&) { ++overlaid; });
+
+    // The joystick comes with home, the stage's banner as its battle starts, and the login's calendar after that.
+    using namespace Kelvo::Marchfall::UI;
+    const std::pair<const UIPanelElement*, std::string> views[] = {{&JoystickUI::instance(), "JoystickUI"},
+                                                                   {&StageEntryUI::instance(), "StageEntryUI"},
+                                                                   {&DailyLoginUI::instance(), "DailyLoginUI"}};
+    std::vector<std::string> asked;
+    const auto checkFirstFrames = [&] {
+        for (const auto& [panel, view] : views) {
+            if (!panel->enabled() || std::ranges::find(asked, view) != asked.end())
+                continue;
+            asked.push_back(view);
+            EXPECT_FALSE(findShown(view).empty()) << view << ": its view is there as it is asked for";
+        }
+        return DailyLoginUI::instance().enabled();
+    };
+    ASSERT_TRUE(game.runUntil(checkFirstFrames, 30));
+    EXPECT_THAT(asked, ElementsAre("JoystickUI", "StageEntryUI", "DailyLoginUI"));
+    EXPECT_EQ(overlaid, 0) << "no load brings up the small loading overlay";
 }
 
 TEST_F(StartUpTest, TheSplashScreenComesFirstAndGoesByItself) {

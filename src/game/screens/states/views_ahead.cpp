@@ -30,6 +30,11 @@ void ViewsAhead::leadPictures(GameStateID state, std::vector<const UIPanelElemen
     led.insert(led.end(), views.begin(), views.end());
 }
 
+void ViewsAhead::leadOnEntry(GameStateID state, std::vector<const UIPanelElement*> views) {
+    std::vector<const UIPanelElement*>& led = entryLeads[state];
+    led.insert(led.end(), views.begin(), views.end());
+}
+
 void ViewsAhead::follow(const GameStateMachine& machine) {
     *changes = machine.onChangedStateFromTo().subscribe([this](GameStateID, GameStateID to) { entered(to); });
 }
@@ -40,6 +45,10 @@ void ViewsAhead::entered(GameStateID state) {
     picturesWaiting.clear();
     quietFrames = 0;
     framesOnScreen = 0;
+    if (const auto led = entryLeads.find(state); led != entryLeads.end()) {
+        for (const UIPanelElement* view : led->second)
+            ResultPopups::prepareView(*view);
+    }
     if (const auto led = leads.find(state); led != leads.end())
         waiting = led->second;
     if (const auto led = pictureLeads.find(state); led != pictureLeads.end())

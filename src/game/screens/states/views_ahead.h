@@ -47,6 +47,10 @@ public:
     void lead(GameStateID state, std::vector<const UIPanelElement*> views);
     /// The views, among those that `state` leads to, whose pictures are ordered too each time the game settles there.
     void leadPictures(GameStateID state, std::vector<const UIPanelElement*> views);
+    /// The views that are made, hidden, as soon as `state` is entered, whatever else is up: those that the screen after
+    /// it brings up by itself in its first frames, before it could settle. For a state that loads behind a curtain,
+    /// such as a stage's, whose frames nobody watches. A later call for the same state adds to them.
+    void leadOnEntry(GameStateID state, std::vector<const UIPanelElement*> views);
     /// Follows the machine's changes of state, until this ends or follows another.
     void follow(const GameStateMachine& machine);
     /// The game has entered `state`: its views are made once the game has settled there.
@@ -63,6 +67,7 @@ private:
 
     std::map<GameStateID, std::vector<const UIPanelElement*>> leads;
     std::map<GameStateID, std::vector<const UIPanelElement*>> pictureLeads;
+    std::map<GameStateID, std::vector<const UIPanelElement*>> entryLeads;
     std::vector<const UIPanelElement*> waiting;         ///< of the state entered last, in order
     std::vector<const UIPanelElement*> picturesWaiting; ///< the same, for their pictures
     int quietFrames = 0;

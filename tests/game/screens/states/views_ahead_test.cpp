@@ -101,6 +101,16 @@ TEST_F(ViewsAheadTest, AScreenLeftBeforeItSettledMakesNothing) {
     EXPECT_GT(framesOfViews(settle + 10)[1], settle);
 }
 
+TEST_F(ViewsAheadTest, AStateThatLeadsOnEntryMakesThoseViewsHiddenAsItIsEnteredWhateverIsUp) {
+    ahead.leadOnEntry(UI_Shop, {&settings});
+    notice.showPanel();
+    machine.goToState(UI_Shop);
+    runFrames(2);
+    ASSERT_TRUE(made(settings));
+    EXPECT_FALSE(made(settings)->sceneObject().activeSelf());
+    EXPECT_FALSE(made(stages)) << "a view that it leads to once settled waits";
+}
+
 TEST_F(ViewsAheadTest, AViewShownBeforeHasItsPicturesMadeAgainOnceItsScreenSettlesSoThatItsNextShowFindsThem) {
     Engine::Resources& resources = Engine::Resources::instance();
     resources.mount(Engine::SpriteAtlas::indexFile, ContentTools::parseYaml("{coin: Test}", "index").encode());
