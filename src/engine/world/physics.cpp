@@ -8,7 +8,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 namespace Engine {
@@ -17,11 +16,78 @@ namespace Engine {
 /// shape, grown by the largest collider, covers. A collider whose transform may have moved is put back in its cell
 /// before the next query; the transform tells it so, also when a parent moved. A query whose shape covers more cells
 /// than are taken walks all colliders instead, which answers the same.
+///
+/// A cell's list holds each collider's centre and reach beside it, as they were when it was placed, so that a query
+/// tests the shape from one contiguous list and reaches a collider itself only for one that touches it.
 struct PhysicsGrid : Singleton<PhysicsGrid> {
     static constexpr float cellSize = 8;
     /// Beyond this many cells from the origin, and for a centre that is not a number, a collider is tested by every
     /// query.
     static constexpr double farthestCell = 1 << 30;
+    /// The list of the strays, among those of the cells.
+    static constexpr std::uint32_t strayList = 0;
+
+    struct Placed {
+        Vec2 centre;
+        float reach;
+        CircleCollider* collider;
+    };
+
+    /// Which list holds each taken key: open addressing with linear probing, each key beside its list so that a probe
+    /// reads one place. Keys are only ever added, until there are no colliders at all.
+    class CellTable {
+    public:
+        static constexpr std::uint32_t none = 0;
+
+        std::uint32_t find(std::uint64_t key) const {
+            if (places.empty())
+                return none;
+            for (std::size_t place = homeOf(key);; place = (place + 1) & mask()) {
+                if (places[place].list == none || places[place].key == key)
+                    return places[place].list;
+            }
+        }
+
+        void add(std::uint64_t key, std::uint32_t list) {
+            if ((count + 1) * 2 > places.size())
+                grow();
+            std::size_t place = homeOf(key);
+            while (places[place].list != none)
+                place = (place + 1) & mask();
+            places[place] = {key, list};
+            ++count;
+        }
+
+        void clear() {
+            places.clear();
+            count = 0;
+        }
+
+    private:
+        struct Place {
+            std::uint64_t key = 0;
+            std::uint32_t list = none;
+        };
+
+        std::size_t mask() const { return places.size() - 1; }
+        /// Neighbouring cells differ in few bits: a multiplication spreads them before the top bits are taken.
+        std::size_t homeOf(std::uint64_t key) const {
+            return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask();
+        }
+
+        void grow() {
+            const std::vector<Place> old = std::exchange(places, {});
+            places.resize(std::max<std::size_t>(64, old.size() * 2));
+            count = 0;
+            for (const Place& place : old) {
+                if (place.list != none)
+                    add(place.key, place.list);
+            }
+        }
+
+        std::vector<Place> places;
+        std::size_t count = 0;
+    };
 
     auto placeOf(const CircleCollider& collider) {
         return std::ranges::lower_bound(colliders, collider.instanceId(), {}, &CircleCollider::instanceId);
@@ -51,6 +117,8 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
 
     void place(CircleCollider& collider) {
         collider.hasMoved = false;
+        // Whatever list it was in before may be another cell's by now.
+        collider.cell = stray;
         link(collider);
         collider.isPlaced = true;
         collider.sceneObject().transform().addWatcher(collider);
@@ -80,16 +148,36 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
         moved.clear();
     }
 
+    /// The list of the cell with that key, made if there is none yet.
+    std::uint32_t listOf(std::uint64_t key) {
+        std::uint32_t list = cellTable.find(key);
+        if (list == CellTable::none) {
+            list = static_cast<std::uint32_t>(lists.size());
+            lists.emplace_back();
+            cellTable.add(key, list);
+        }
+        return list;
+    }
+
     void link(CircleCollider& collider) {
         const Vec2 centre = centreOf(collider);
-        largestReach = std::max(largestReach, reachOf(collider));
+        const float reach = reachOf(collider);
+        largestReach = std::max(largestReach, reach);
         const std::optional<std::int64_t> x = cellOf(centre.x), y = cellOf(centre.y);
-        collider.cell = x && y ? keyOf(*x, *y) : stray;
-        std::vector<CircleCollider*>& held = x && y ? cells[collider.cell] : strays;
-        if (held.empty() && collider.cell != stray)
+        const std::uint64_t key = x && y ? keyOf(*x, *y) : stray;
+        // Most moves stay within the cell: its list is known then.
+        if (key == stray)
+            collider.cellList = strayList;
+        else if (key != collider.cell)
+            collider.cellList = listOf(key);
+        collider.cell = key;
+        collider.placedCentre = centre;
+        collider.placedReach = reach;
+        std::vector<Placed>& held = lists.at(collider.cellList);
+        if (held.empty() && key != stray)
             ++takenCells;
-        collider.slot = held.size();
-        held.push_back(&collider);
+        collider.slot = static_cast<std::uint32_t>(held.size());
+        held.push_back({centre, reach, &collider});
         ++generation;
     }
 
@@ -97,19 +185,21 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
     /// one that leaves, so that leaving a crowded cell costs no more than leaving an empty one: a query sorts what it
     /// finds in the cells, so their order does not count.
     void unlink(CircleCollider& collider) {
-        std::vector<CircleCollider*>& held = collider.cell == stray ? strays : cells.at(collider.cell);
-        if (collider.slot < held.size() && held[collider.slot] == &collider) {
-            CircleCollider* last = held.back();
+        std::vector<Placed>& held = lists.at(collider.cellList);
+        if (collider.slot < held.size() && held[collider.slot].collider == &collider) {
+            const Placed last = held.back();
             held[collider.slot] = last;
-            last->slot = collider.slot;
+            last.collider->slot = collider.slot;
             held.pop_back();
         } else {
-            std::erase(held, &collider);
+            std::erase_if(held, [&](const Placed& placed) { return placed.collider == &collider; });
         }
         if (held.empty() && collider.cell != stray)
             --takenCells;
         if (colliders.empty()) {
-            cells.clear();
+            lists.resize(1);
+            lists.front().clear();
+            cellTable.clear();
             takenCells = 0;
             largestReach = 0;
         }
@@ -117,11 +207,8 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
     }
 
     /// A box with rounded corners, which covers both shapes of query.
-    static bool touches(const CircleCollider& collider, Vec2 center, Vec2 halfSize, float rounding) {
-        const Affine& map = collider.sceneObject().transform().localToWorld();
-        const Vec2 position = map.apply(collider.offset());
-        const float scale = std::sqrt(std::max(map.a * map.a + map.b * map.b, map.c * map.c + map.d * map.d));
-        const float reach = rounding + collider.radius() * scale;
+    static bool touches(Vec2 position, float colliderReach, Vec2 center, Vec2 halfSize, float rounding) {
+        const float reach = rounding + colliderReach;
         const float dx = std::max(std::abs(position.x - center.x) - halfSize.x, 0.0f);
         const float dy = std::max(std::abs(position.y - center.y) - halfSize.y, 0.0f);
         return reach >= 0 && dx * dx + dy * dy <= reach * reach;
@@ -130,10 +217,14 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
     int overlap(Vec2 center, Vec2 halfSize, float rounding, int layerMask, std::vector<CircleCollider*>& results) {
         results.clear();
         settle();
-        const auto search = [&](CircleCollider* collider) {
-            if ((layerMask >> collider->sceneObject().layer() & 1) != 0 &&
-                touches(*collider, center, halfSize, rounding))
-                results.push_back(collider);
+        const auto isOnLayers = [&](const CircleCollider& collider) {
+            return (layerMask >> collider.sceneObject().layer() & 1) != 0;
+        };
+        const auto search = [&](const std::vector<Placed>& held) {
+            for (const Placed& placed : held) {
+                if (touches(placed.centre, placed.reach, center, halfSize, rounding) && isOnLayers(*placed.collider))
+                    results.push_back(placed.collider);
+            }
         };
         // A little more, for the rounding of the test itself.
         const double margin = (static_cast<double>(rounding) + largestReach) * (1 + 1e-5) +
@@ -148,16 +239,20 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
         const double top = cellBound(center.y + halfSize.y + margin);
         // Also when a bound is not a number, which the comparison refuses.
         if (!((right - left + 1) * (top - bottom + 1) <= static_cast<double>(takenCells))) {
-            std::ranges::for_each(colliders, search);
+            for (CircleCollider* collider : colliders) {
+                if (touches(collider->placedCentre, collider->placedReach, center, halfSize, rounding) &&
+                    isOnLayers(*collider))
+                    results.push_back(collider);
+            }
             return static_cast<int>(results.size());
         }
         for (auto x = static_cast<std::int64_t>(left); x <= static_cast<std::int64_t>(right); ++x) {
             for (auto y = static_cast<std::int64_t>(bottom); y <= static_cast<std::int64_t>(top); ++y) {
-                if (const auto found = cells.find(keyOf(x, y)); found != cells.end())
-                    std::ranges::for_each(found->second, search);
+                if (const std::uint32_t list = cellTable.find(keyOf(x, y)); list != CellTable::none)
+                    search(lists[list]);
             }
         }
-        std::ranges::for_each(strays, search);
+        search(lists[strayList]);
         std::ranges::sort(results, {}, &CircleCollider::instanceId);
         return static_cast<int>(results.size());
     }
@@ -165,9 +260,10 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
     static constexpr std::uint64_t stray = std::numeric_limits<std::uint64_t>::max();
 
     std::vector<CircleCollider*> colliders; // oldest first
-    std::unordered_map<std::uint64_t, std::vector<CircleCollider*>> cells;
+    CellTable cellTable;
+    /// The strays first, then a list for each cell that has held a collider.
+    std::vector<std::vector<Placed>> lists = std::vector<std::vector<Placed>>(1);
     std::size_t takenCells = 0;
-    std::vector<CircleCollider*> strays;
     std::vector<CircleCollider*> moved;
     float largestReach = 0; ///< of all placed since there were none
     std::uint64_t generation = 0;

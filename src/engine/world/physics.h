@@ -31,9 +31,13 @@ private:
     float radius_ = 0.5f;
     Vec2 offset_{};
     Handle<Component> owner_;
-    // Where the index holds it, while it is enabled, and its place in that cell's list.
+    // Where the index holds it, while it is enabled: the cell's key and list, its place in that list, and the centre
+    // and reach it was placed with, which hold until it is noted as moved.
     std::uint64_t cell = 0;
-    std::size_t slot = 0;
+    std::uint32_t cellList = 0;
+    std::uint32_t slot = 0;
+    Vec2 placedCentre{};
+    float placedReach = 0;
     bool isPlaced = false;
     bool hasMoved = false;
 

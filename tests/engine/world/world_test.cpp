@@ -855,6 +855,36 @@ children:
     EXPECT_THAT(names(Physics::overlapBox({-4, -4}, {1, 1}, -1)), ElementsAre("A"));
 }
 
+// Once the last collider has gone the cells start afresh: a collider that comes back to where it stood is found there,
+// also after others have taken cells of their own meanwhile.
+TEST_F(WorldTest, CollidersThatComeBackAfterAllWereGoneAreFoundWhereTheyStand) {
+    SceneObject& root = instantiate(R"(
+children:
+  A: {pos: [3, 3], CircleCollider: {radius: 1}}
+  B: {pos: [-30, 20], CircleCollider: {radius: 1}}
+  C: {pos: [60, -40], CircleCollider: {radius: 1}}
+)");
+    // A crowd far off, so that the queries look in the cells rather than at every collider.
+    SceneObject& crowd = SceneObject::create("Crowd");
+    for (int index = 0; index < 300; ++index) {
+        SceneObject& far = SceneObject::create("Far", &crowd);
+        far.addComponent<CircleCollider>();
+        far.transform().setPosition({static_cast<float>(index) * 20, 5000});
+    }
+    EXPECT_THAT(names(Physics::overlapCircle({3, 3}, 1, -1)), ElementsAre("A"));
+    crowd.setActive(false);
+    for (const char* name : {"A", "B", "C"})
+        root.find(name)->setActive(false);
+    EXPECT_THAT(names(Physics::overlapCircle({}, std::numeric_limits<float>::max(), -1)), IsEmpty());
+    crowd.setActive(true);
+    root.find("C")->setActive(true);
+    root.find("B")->setActive(true);
+    root.find("A")->setActive(true);
+    EXPECT_THAT(names(Physics::overlapCircle({3, 3}, 1, -1)), ElementsAre("A"));
+    EXPECT_THAT(names(Physics::overlapCircle({-30, 20}, 1, -1)), ElementsAre("B"));
+    EXPECT_THAT(names(Physics::overlapCircle({60, -40}, 1, -1)), ElementsAre("C"));
+}
+
 // The owner that a query hands out is gone with its component, while the collider beside it stays findable.
 TEST_F(WorldTest, AColliderForgetsAnOwnerThatWasDestroyedBeforeIt) {
     SceneObject& unit = SceneObject::create("Unit");
