@@ -20,9 +20,11 @@ namespace {
 
 /// Controllers watch one another, so all of them let go of the save before the first is emptied.
 struct RestartSteps : Singleton<RestartSteps> {
+    SmartEvent<> leaving;
     SmartEvent<> releasing;
     SmartEvent<> emptying;
     Registration watch = GameStateMachine::instance().onBeforeRestart([this] {
+        leaving.fire();
         releasing.fire();
         emptying.fire();
     });
@@ -49,6 +51,10 @@ FeatureController::FeatureController() : lifetime_(std::make_unique<Lifetime>())
 }
 
 FeatureController::~FeatureController() = default;
+
+Registration FeatureController::onBeforeEmptying(std::function<void()> action) {
+    return RestartSteps::instance().leaving.subscribe(std::move(action));
+}
 
 void FeatureController::initialize(const UserData& data) {
     release();

@@ -32,6 +32,9 @@ class FeatureController {
 public:
     /// Forgets the previous player's data, and loads this one's.
     void initialize(const UserData& data);
+    /// Runs `action` as a soft restart begins, before any controller lets go of the player's data or empties itself:
+    /// for what follows the controllers' collections and would otherwise hear them empty one record at a time.
+    static Registration onBeforeEmptying(std::function<void()> action);
 
 protected:
     FeatureController();

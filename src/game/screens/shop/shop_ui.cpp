@@ -15,7 +15,9 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
+#include "framework/game_states/game_state_machine.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/player_data/feature_controller.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/tables/records/product_info.h"
@@ -382,12 +384,30 @@ void ShopUI::CatalogElement::setTitle(const LocalizationKey& key) {
     onLanguageChangeTitleReg = localizeTitle(*this, key);
 }
 
+void ShopUI::CatalogElement::release() {
+    regs.unregister();
+    for (const auto& group : catalogItemElements.items())
+        group->release();
+    catalogItemElements.release();
+}
+
 // --- screen ---
 
 ShopUI::ShopUI() : catalogsList(add<UIKeyedSequence<CatalogElement>>("catalogsList", &CatalogElement::displayType)) {
     shopMenu.setOnTabButtonClick([this](const std::string& typeName) { selectShopType(typeName); });
     soldOut.setEnabled(false);
     buildCatalogs();
+    // A soft restart empties the products and then loads them again, one by one, which the live catalogues would
+    // follow row by row. So they go before the shop is emptied and are made anew, whole, once the game has landed.
+    restartRegs += FeatureController::onBeforeEmptying([this] { releaseCatalogs(); });
+    restartRegs +=
+        GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe([this](GameStateID, GameStateID to) {
+            if (to != GameStateID::Landing || !std::exchange(isReleased, false))
+                return;
+            buildCatalogs();
+            if (!shownTypeName.empty())
+                selectShopType(shownTypeName);
+        });
 }
 
 std::string ShopUI::getTypeName(Type shopType) {
@@ -409,6 +429,7 @@ void ShopUI::buildCatalogs() {
         const auto shown = MutableMap<std::string, std::shared_ptr<CatalogElement>>::create();
         for (const std::string& catalogId : catalogIds) {
             const auto element = std::make_shared<CatalogElement>(catalogId);
+            catalogElements.push_back(element);
             const SeqPtr<ProductPtr> visible = catalogs->at(catalogId);
             if (visible->count() > 0)
                 shown->upsert(catalogId, element);
@@ -435,6 +456,20 @@ void ShopUI::buildCatalogs() {
         LogUtil::logError("Shop type " + name + " is empty");
         catalogElementDict[name] = MutableSeq<std::shared_ptr<CatalogElement>>::create();
     }
+}
+
+void ShopUI::releaseCatalogs() {
+    isReleased = true;
+    // The catalogues first, while the listed ones are still in view: each of their views gives up its groups at once.
+    // One that went back to its list's pool before keeps what it showed last, and so the groups, which stop following
+    // the products.
+    for (const auto& catalog : std::exchange(catalogElements, {}))
+        catalog->release();
+    catalogsList.release();
+    currentShopReg = {};
+    regs.unregister();
+    catalogElementDict.clear();
+    catalogLookup.clear();
 }
 
 void ShopUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {

@@ -148,6 +148,8 @@ public:
         explicit ProductGroupElement(SeqPtr<ProductPtr> products);
 
         void setProductByIndex(const SeqPtr<ProductPtr>& products, int index);
+        /// Stops following the group's products: the card keeps the product it shows.
+        void release() { reg = {}; }
 
     private:
         void showFirstVisible();
@@ -172,6 +174,8 @@ public:
         const int index;
 
         void setTitle(const LocalizationKey& key);
+        /// Lets go of the groups, and the views that still show them give them up, in one step.
+        void release();
 
     private:
         CountdownTimer& timer = add<CountdownTimer>("timer");
@@ -194,6 +198,8 @@ public:
 private:
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
     void buildCatalogs();
+    /// Drops the catalogues and the shown tab's list, all at once, so that the emptying of the shop goes unheard.
+    void releaseCatalogs();
 
     ShopMenuElement& shopMenu = add<ShopMenuElement>("");
     ScrollRectElement& scrollRect = add<ScrollRectElement>("");
@@ -201,8 +207,11 @@ private:
     UIElement& soldOut = add<UIElement>("soldOut");
     std::map<std::string, std::vector<std::string>> catalogLookup;
     std::map<std::string, SeqPtr<std::shared_ptr<CatalogElement>>> catalogElementDict;
+    std::vector<std::shared_ptr<CatalogElement>> catalogElements; ///< of every tab, listed or not
     RegistrationGroup regs;
     Registration currentShopReg;
+    RegistrationGroup restartRegs; ///< a soft restart rebuilds the catalogues
+    bool isReleased = false;
     std::string shownTypeName;
 };
 

@@ -384,6 +384,34 @@ TEST_F(ShopScreenTest, ACardRefilledWithAnotherKindOfPaymentShowsThatKindOnly) {
     EXPECT_EQ(shown(), "Free ") << "the video shown before no longer writes on the card";
 }
 
+// A soft restart empties the shop and fills it again from the save. The tab's list goes before the shop is emptied and
+// comes back as the game lands, each in one step, rather than following the products row by row as they go and come.
+TEST_F(ShopScreenTest, ASoftRestartTakesTheListAwayAndBringsItBackInOneStepEach) {
+    openOn(ShopUI::Type::Basic);
+    promote(true);
+    save();
+    const auto bound = [] { return screen().add("catalogsList").getProperty(BinderProperty::list); };
+    const std::weak_ptr<Seq<ListItem>> before = bound().as<ItemListPtr>();
+    {
+        LogCapture log; // rows that followed the emptying shop would show products without a view
+        enterState(GameStateID::RestartGame);
+        EXPECT_TRUE(bound().isNull()) << "as the restart begins";
+        EXPECT_TRUE(before.expired()) << "nothing follows the rows shown before";
+        enterState(GameStateID::RestartInitialization);
+        logIn();
+        EXPECT_TRUE(bound().isNull()) << "until the game lands";
+        enterState(GameStateID::Landing);
+        EXPECT_THAT(log.problems(), testing::IsEmpty());
+    }
+    ASSERT_FALSE(bound().isNull());
+    EXPECT_EQ(bound().as<ItemListPtr>()->count(), 2);
+    EXPECT_THAT(listedCatalogs(), ElementsAre("first", "later"));
+    EXPECT_EQ(screen().shownType(), "Basic");
+    promote(false); // the new list follows the products as the old one did
+    EXPECT_THAT(listedCatalogs(), ElementsAre("first"));
+    EXPECT_FALSE(isSoldOut());
+}
+
 // A video that the player may skip says so on the price, and a tap there pays at once, without a video.
 TEST_F(ShopScreenTest, AVideoPriceThatMaySkipItsVideoSaysClaimAndPaysAtTheTap) {
     openOn(ShopUI::Type::Gem);
