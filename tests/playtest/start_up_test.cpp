@@ -25,6 +25,7 @@
 #include "game/screens/dungeons/dungeon_states.h"
 #include "game/screens/rewards/daily_login_ui.h"
 #include "game/screens/settings/setting_ui.h"
+#include "game/screens/widgets/item_popups.h"
 #include "playtest/autoplayer.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
@@ -419,6 +420,38 @@ TEST_F(StartUpTest, TheViewsThatHomeBringsUpByItselfAtLaunchAreMadeWhileItsStage
     };
     ASSERT_TRUE(game.runUntil(checkFirstFrames, 30));
     EXPECT_THAT(asked, ElementsAre("JoystickUI", "StageEntryUI", "DailyLoginUI"));
+    EXPECT_EQ(overlaid, 0) << "no load brings up the small loading overlay";
+}
+
+TEST_F(StartUpTest, TheNoticesThatTheHomeScreensTapsBringUpFindTheirViewsMade) {
+    using namespace Kelvo::Marchfall::UI;
+    launch();
+    reachHome();
+    int overlaid = 0;
+    Registration loads;
+    const auto firstFrameOf = [&](const UIPanelElement& panel, const std::string& view) {
+        ASSERT_TRUE(game.runUntil([&] { return panel.enabled(); }, 5)) << view;
+        EXPECT_FALSE(findShown(view).empty()) << view << ": its view is there as it is asked for";
+    };
+
+    // A newcomer's first claim of the guide's quest, whose reward opens the boss fight.
+    const auto claimable = [] {
+        const std::vector<Engine::SceneObject*> claim = findShown("HomeUI/questGuide/Claim");
+        return !claim.empty() && textsOf(*claim.front()) == std::vector<std::string>{"Claim"};
+    };
+    ASSERT_TRUE(game.runUntil(claimable, 60));
+    player.tap(player.reach("HomeUI/questGuide"));
+    ASSERT_TRUE(game.runUntil([] { return RewardNoticeUI::instance().enabled(); }, 5));
+    loads = AssetManager::instance().addLoadingAction().subscribe([&](const Future<>&) { ++overlaid; });
+    player.pressKey(Engine::Key::Escape);
+    firstFrameOf(UnlockBossFightUI::instance(), "UnlockBossFightUI");
+    player.pressKey(Engine::Key::Escape);
+    ASSERT_TRUE(game.runUntil([] { return PopupPanelElement::popupUIStack().empty(); }, 5));
+
+    // A currency's tooltip, from the list under the top bar.
+    player.tap(player.reach("HomeMenuUI/softCurrency"));
+    player.tap(player.reach("HomeMenuUI/currencyList/Card"));
+    firstFrameOf(TooltipUI::instance(), "TooltipUI");
     EXPECT_EQ(overlaid, 0) << "no load brings up the small loading overlay";
 }
 

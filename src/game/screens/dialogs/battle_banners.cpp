@@ -134,6 +134,10 @@ void UnlockBossFightUI::disarm() {
         old->dispose();
 }
 
+bool UnlockBossFightUI::mayComeYet() const {
+    return bossFightUnlocked || (condition && !condition->isCompleted());
+}
+
 void UnlockBossFightUI::inquire() {
     if (!std::exchange(bossFightUnlocked, false))
         return;

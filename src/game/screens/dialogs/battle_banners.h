@@ -124,6 +124,8 @@ public:
     UnlockBossFightUI();
     void inquire();
     bool isBossFightUnlocked() const { return bossFightUnlocked; }
+    /// Whether the notice is still to come in this run: the boss fight has opened and not been told of, or may open.
+    bool mayComeYet() const;
 
 private:
     void arm();

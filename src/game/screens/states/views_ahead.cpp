@@ -35,6 +35,10 @@ void ViewsAhead::leadOnEntry(GameStateID state, std::vector<const UIPanelElement
     led.insert(led.end(), views.begin(), views.end());
 }
 
+void ViewsAhead::makeOnlyWhile(const UIPanelElement& view, std::function<bool()> mayCome) {
+    conditions[&view] = std::move(mayCome);
+}
+
 void ViewsAhead::follow(const GameStateMachine& machine) {
     *changes = machine.onChangedStateFromTo().subscribe([this](GameStateID, GameStateID to) { entered(to); });
 }
@@ -72,8 +76,13 @@ bool ViewsAhead::isQuiet() {
 
 void ViewsAhead::step() {
     *task = {};
-    // A view that its screen made meanwhile, or that is loading for a show, is passed over.
-    std::erase_if(waiting, [](const UIPanelElement* view) { return UIRoot::instance().findPanel(view->panelPath()); });
+    // A view that its screen made meanwhile, or that is loading for a show, is passed over, as is one that will not
+    // come any more.
+    std::erase_if(waiting, [this](const UIPanelElement* view) {
+        const auto condition = conditions.find(view);
+        return UIRoot::instance().findPanel(view->panelPath()) ||
+               (condition != conditions.end() && !condition->second());
+    });
     if (waiting.empty() && picturesWaiting.empty())
         return;
     quietFrames = isQuiet() ? quietFrames + 1 : 0;

@@ -4,6 +4,7 @@
 #include "framework/game_states/game_state_machine.h"
 #include "game/info/namespaces.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     /// it brings up by itself in its first frames, before it could settle. For a state that loads behind a curtain,
     /// such as a stage's, whose frames nobody watches. A later call for the same state adds to them.
     void leadOnEntry(GameStateID state, std::vector<const UIPanelElement*> views);
+    /// Makes `view`, wherever it is led to, only while `mayCome` holds: for one that comes once, such as the notice
+    /// that the boss can now be challenged, which a player past it never sees again.
+    void makeOnlyWhile(const UIPanelElement& view, std::function<bool()> mayCome);
     /// Follows the machine's changes of state, until this ends or follows another.
     void follow(const GameStateMachine& machine);
     /// The game has entered `state`: its views are made once the game has settled there.
@@ -68,6 +72,7 @@ private:
     std::map<GameStateID, std::vector<const UIPanelElement*>> leads;
     std::map<GameStateID, std::vector<const UIPanelElement*>> pictureLeads;
     std::map<GameStateID, std::vector<const UIPanelElement*>> entryLeads;
+    std::map<const UIPanelElement*, std::function<bool()>> conditions;
     std::vector<const UIPanelElement*> waiting;         ///< of the state entered last, in order
     std::vector<const UIPanelElement*> picturesWaiting; ///< the same, for their pictures
     int quietFrames = 0;

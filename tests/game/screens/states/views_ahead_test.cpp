@@ -101,6 +101,21 @@ TEST_F(ViewsAheadTest, AScreenLeftBeforeItSettledMakesNothing) {
     EXPECT_GT(framesOfViews(settle + 10)[1], settle);
 }
 
+TEST_F(ViewsAheadTest, AViewThatWillNotComeAnyMoreIsPassedOverAndTheNextTakesItsFrame) {
+    bool mayCome = false;
+    ahead.makeOnlyWhile(settings, [&] { return mayCome; });
+    machine.goToState(UI_Home);
+    const std::vector<int> frames = framesOfViews(settle + 10);
+    EXPECT_EQ(frames[0], 0);
+    ASSERT_GT(frames[1], settle);
+
+    // Once it may come again, it is made first, in that same frame after the screen settles.
+    mayCome = true;
+    machine.goToState(UI_Shop);
+    machine.goToState(UI_Home);
+    EXPECT_EQ(framesOfViews(settle + 10)[0], frames[1]);
+}
+
 TEST_F(ViewsAheadTest, AStateThatLeadsOnEntryMakesThoseViewsHiddenAsItIsEnteredWhateverIsUp) {
     ahead.leadOnEntry(UI_Shop, {&settings});
     notice.showPanel();
