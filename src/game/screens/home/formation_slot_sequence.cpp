@@ -147,6 +147,7 @@ FormationSlotSequence::FormationSlotSequence() {
 }
 
 void FormationSlotSequence::setWorld(WorldInstance& world, const std::string& key) {
+    inSideDungeon = world.currentStage().isSideDungeon;
     const int pageCount = FormationController::instance().getUnlockedFormationPage(key);
     pageSelection.initPages(pageCount);
     pages.setEnabled(pageCount > 1);
@@ -199,8 +200,14 @@ void FormationSlotSequence::setFormation(const std::string& key, int newPage,
 void FormationSlotSequence::showSlots(int capacity) {
     const int maxCapacity = FormationCapacity::getMaxCapacity(formationKey);
     shown = liveSlots;
-    while (static_cast<int>(shown.size()) < capacity)
-        shown.push_back(std::make_shared<SlotElement>(formationKey, page));
+    while (static_cast<int>(shown.size()) < capacity) {
+        auto empty = std::make_shared<SlotElement>(formationKey, page);
+        // A side dungeon fights with the main formation too, but leaving its fight for the editor would leave the
+        // battle going on unseen behind other screens, to pull the player back in when its level ends.
+        if (inSideDungeon)
+            empty->setLeftClick({});
+        shown.push_back(std::move(empty));
+    }
     while (static_cast<int>(shown.size()) < maxCapacity)
         shown.push_back(std::make_shared<SlotElement>(formationKey, static_cast<int>(shown.size()) + 1, true));
     slots.setSequence(shown);

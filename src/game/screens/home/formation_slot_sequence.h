@@ -84,6 +84,8 @@ private:
 
     std::string formationKey;
     int page = 1;
+    /// The bound world fights a side dungeon's level.
+    bool inSideDungeon = false;
     std::vector<std::shared_ptr<SlotElement>> liveSlots;
     std::vector<std::shared_ptr<SlotElement>> shown;
 };
