@@ -14,6 +14,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <pthread.h>
@@ -90,6 +91,7 @@ struct PictureWorkers::State {
                     giveBackThisThreadsFreeTop();
                     lock.lock();
                     keepsFreeTop = false;
+                    --keepingFreeTop;
                 }
                 continue;
             }
@@ -115,7 +117,8 @@ struct PictureWorkers::State {
                 answer();
             });
 
-            keepsFreeTop = true;
+            if (!std::exchange(keepsFreeTop, true))
+                ++keepingFreeTop;
             lock.lock();
             if (--running == 0 && tasks.empty())
                 idle.notify_all();
@@ -128,6 +131,7 @@ struct PictureWorkers::State {
     std::deque<Task> tasks;
     int running = 0;
     int pauses = 0;
+    std::atomic<int> keepingFreeTop{0}; ///< the workers that keep what their jobs freed
     bool stopping = false;
     std::vector<std::thread> threads;
 };
@@ -185,6 +189,10 @@ void PictureWorkers::waitUntilIdle() {
     if (state.pauses > 0 && !state.tasks.empty())
         throwError<InvalidOperationException>("The picture workers cannot become idle while they are paused.");
     state.idle.wait(lock, [&] { return state.running == 0 && state.tasks.empty(); });
+}
+
+int PictureWorkers::workersKeepingFreeTop() const {
+    return state->keepingFreeTop.load();
 }
 
 void PictureWorkers::setFreeTopKeptFor(std::chrono::milliseconds time) {

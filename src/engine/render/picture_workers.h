@@ -45,6 +45,9 @@ public:
     /// it gives that back to the system: two seconds, over which a screen's pictures come, unless set otherwise. Each
     /// worker takes it as it next runs out of work. Any thread.
     static void setFreeTopKeptFor(std::chrono::milliseconds time);
+    /// How many workers keep what their jobs freed at the moment, not having given it back yet: none once each has
+    /// been out of work for that long. Any thread.
+    int workersKeepingFreeTop() const;
     /// Blocks until every job given so far has ended and posted its answer; does nothing if there are no workers. In
     /// virtual time a worker is never slow. Not while a `Pause` lasts, as the jobs waiting could not start.
     static void waitUntilIdle();

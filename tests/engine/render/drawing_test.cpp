@@ -1543,8 +1543,8 @@ TEST_F(CoarseSpriteCache, CountsBringingPicturesAcrossAndTakesTheRestInTheNextFr
         EXPECT_LE(shownByFrame[frame] - before, 2) << frame;
     }
 
-    // Without that cost the frame's time takes them all at once.
-    SpriteCache unbounded(std::chrono::milliseconds(50));
+    // Without that cost the frame's time takes them all at once: all that a busy machine may take over them.
+    SpriteCache unbounded(std::chrono::minutes(1));
     EXPECT_EQ(drawAll(unbounded, sprites), 0);
     awaitPictures();
     EXPECT_EQ(drawAll(unbounded, sprites), 7);

@@ -127,7 +127,7 @@ TEST_F(PictureWorkersTest, AWorkerOutOfWorkKeepsWhatItsJobsFreedForAWhileAndThen
     if (!heapTakesSettings())
         GTEST_SKIP() << "Another allocator stands in for the heap here";
     giveLargeBlocksMemoryOfTheirOwn();
-    PictureWorkers::setFreeTopKeptFor(std::chrono::milliseconds(300));
+    PictureWorkers::setFreeTopKeptFor(std::chrono::seconds(1));
     // The jobs are given one at a time, each waited for, so that a worker runs out of work after each; only a worker's
     // first job is bound to find nothing kept.
     const auto jobsOneByOne = [] {
@@ -148,8 +148,12 @@ TEST_F(PictureWorkersTest, AWorkerOutOfWorkKeepsWhatItsJobsFreedForAWhileAndThen
         }
     }
 
-    // Once the workers have had nothing to do for longer than that, each has given it back.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // Once the workers have had nothing to do for longer than that, each gives it back: waited for as it happens, as
+    // a busy machine may leave a worker that has waited its time without a processor for a while.
+    for (int waited = 0; PictureWorkers::instance().workersKeepingFreeTop() > 0; ++waited) {
+        ASSERT_LT(waited, 6000) << "a worker kept its memory for a minute";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     const std::vector<JobFaults> later = jobsOneByOne();
     for (std::size_t i = 0; i < later.size(); ++i) {
         if (isFirstOnItsThread(later, i)) {
