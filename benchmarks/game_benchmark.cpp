@@ -38,11 +38,13 @@
 #include <fmt/core.h>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <malloc.h>
 #include <map>
 #include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <unordered_map>
 
 // The whole game without a window, in virtual time, as the scripted player runs it.
 
@@ -1670,7 +1672,8 @@ double spareBytes(const std::vector<T>& values) {
 
 /// Every sprite of the game's atlases made afresh from their compiled files, then every picture of them read, with
 /// what they hold in kilobytes: the main heap in use once they are made ("unreadKB") and once their pictures are read
-/// ("readKB"), beside the anchor, the bytes of their shapes text ("textKB"); of the read pictures, the heap that their
+/// ("readKB"), which their shapes text is no longer part of, beside the anchor, the bytes of that text as the compiled
+/// files have it ("textKB"); of the read pictures, the heap that their
 /// vectors hold ("picturesKB"), the part of it unused ("spareKB"), and their points' part ("pointsKB"). The heap is the
 /// main arena's, which the game's other threads may touch meanwhile, so it is a little blurred.
 void everySpriteRead(benchmark::State& state) {
@@ -1686,7 +1689,7 @@ void everySpriteRead(benchmark::State& state) {
                 Engine::Resources::instance().readDocument(Engine::SpriteAtlas::fileOf(atlas));
             for (const Engine::ContentNode& entry : document.items()) {
                 sprites.push_back(Engine::Sprite::read(entry));
-                text += double(sprites.back()->definition().shapes.size());
+                text += double(entry.at("shapes").asString().size());
             }
         }
         const double unread = heapInUse() - atStart;
@@ -1718,6 +1721,19 @@ void everySpriteRead(benchmark::State& state) {
     }
 }
 BENCHMARK(everySpriteRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The shapes text of each sprite of those atlases, by name, from their compiled files: a sprite lets go of its own
+/// once its picture has been read.
+std::unordered_map<std::string, std::string> shapesInAtlases(std::initializer_list<const char*> atlases) {
+    std::unordered_map<std::string, std::string> shapes;
+    for (const char* atlas : atlases) {
+        const Engine::ContentNode document =
+            Engine::Resources::instance().readDocument(Engine::SpriteAtlas::fileOf(atlas));
+        for (const Engine::ContentNode& entry : document.items())
+            shapes.emplace(entry.at("name").asString(), entry.at("shapes").asString());
+    }
+    return shapes;
+}
 
 /// A screen's worth of pictures, as the sprite cache orders them from the workers for a 540 by 960 window: each sprite
 /// of the interface and the icons at half its size (as the window shows the art), from 8 to 512 pixels on its longer
@@ -1869,7 +1885,8 @@ enum class PictureRaster { ReadOnce, ReadEach, LibraryFromText };
 /// screen's; "count" is the pictures and "kpx" their pixels in thousands.
 void screenOfPicturesRasterised(benchmark::State& state, PictureRaster raster) {
     auto pictures = screenOfPictures();
-    std::erase_if(pictures, [](const auto& picture) { return picture.first->definition().shapes.empty(); });
+    std::erase_if(pictures, [](const auto& picture) { return picture.first->isWhite(); });
+    const auto shapes = shapesInAtlases({"Interface", "Icons", "Portraits"});
     for (const auto& [sprite, size] : pictures)
         sprite->picture()->picture(); // read before the clock starts
     double kilopixels = 0;
@@ -1882,10 +1899,11 @@ void screenOfPicturesRasterised(benchmark::State& state, PictureRaster raster) {
                 pixels = sprite->picture()->rasterise(size.x, size.y, 1);
             } else if (raster == PictureRaster::ReadEach) {
                 const Engine::Vec2 scale = Engine::Vec2(size) / sprite->size();
-                pixels = Engine::VectorPicture::parse(sprite->definition().shapes)
+                pixels = Engine::VectorPicture::parse(shapes.at(sprite->name()))
                              .rasterise(size.x, size.y, Engine::Affine::scaling(scale), 1);
             } else {
-                pixels = Engine::rasteriseSvg(sprite->document(size.x, size.y), 1);
+                pixels = Engine::rasteriseSvg(
+                    Engine::Sprite::document(shapes.at(sprite->name()), sprite->size(), size.x, size.y), 1);
             }
             benchmark::DoNotOptimize(pixels.pixels().data());
         }

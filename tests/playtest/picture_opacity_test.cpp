@@ -40,7 +40,7 @@ TEST(PictureOpacity, APictureOfTheGameOpaqueAtItsOwnSizeIsOpaqueAtEverySmallerSi
             const Engine::Vec2 own = size * std::min(1.0f, 256 / std::max(size.x, size.y));
             const int width = std::max(1, static_cast<int>(std::ceil(own.x)));
             const int height = std::max(1, static_cast<int>(std::ceil(own.y)));
-            if (sprite->definition().shapes.empty() || !isOpaqueThroughout(sprite->rasterise(width, height)))
+            if (sprite->isWhite() || !isOpaqueThroughout(sprite->rasterise(width, height)))
                 continue;
             ++opaque;
             for (const int w : lengthsUpTo(size.x, width)) {

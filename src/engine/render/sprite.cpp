@@ -2,6 +2,7 @@
 
 #include "core/hash.h"
 #include "core/io/files.h"
+#include "core/throw_error.h"
 #include "engine/content/content_error.h"
 #include "engine/content/resources.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -74,15 +76,22 @@ SpritePtr Sprite::read(const ContentNode& entry) {
     return std::make_shared<Sprite>(std::move(definition));
 }
 
-SpritePicture::SpritePicture(std::shared_ptr<const std::string> shapes, Vec2 size)
+SpritePicture::SpritePicture(std::string shapes, Vec2 size)
     : shapes_(std::move(shapes)), size_(size), isWhite_(shapes_->empty()) {}
 
 const VectorPicture& SpritePicture::picture() const {
     std::call_once(read_, [this] {
+        // Read without the lock, as the text changes only here, once it has been read; a read that fails leaves it.
         picture_ = VectorPicture::parse(*shapes_);
+        const std::scoped_lock lock(textMutex_);
         shapes_.reset();
     });
     return picture_;
+}
+
+std::optional<std::string> SpritePicture::unreadShapes() const {
+    const std::scoped_lock lock(textMutex_);
+    return shapes_;
 }
 
 Bitmap SpritePicture::rasterise(int width, int height, int margin) const {
@@ -94,10 +103,10 @@ Bitmap SpritePicture::rasterise(int width, int height, int margin) const {
 }
 
 Sprite::Sprite(Definition definition)
-    : definition_(std::make_shared<const Definition>(std::move(definition))),
-      fingerprint_(hashOf(definition_->shapes, size().x, size().y)),
-      picture_(std::make_shared<SpritePicture>(std::shared_ptr<const std::string>(definition_, &definition_->shapes),
-                                               size())) {}
+    : fingerprint_(hashOf(definition.shapes, definition.size.x, definition.size.y)),
+      picture_(std::make_shared<SpritePicture>(std::exchange(definition.shapes, {}), definition.size)) {
+    definition_ = std::make_shared<const Definition>(std::move(definition));
+}
 
 Rect Sprite::bounds() const {
     return {-pivot().x * size().x, -pivot().y * size().y, size().x, size().y};
@@ -107,11 +116,23 @@ Bitmap Sprite::rasterise(int width, int height) const {
     return picture_->rasterise(width, height);
 }
 
+std::string Sprite::shapes() const {
+    std::optional<std::string> shapes = picture_->unreadShapes();
+    if (!shapes)
+        throwError<InvalidOperationException>(
+            fmt::format("The shapes text of sprite '{}' went once its picture was read.", name()));
+    return std::move(*shapes);
+}
+
 std::string Sprite::document(int width, int height) const {
-    if (definition_->shapes.empty())
+    return document(shapes(), size(), width, height);
+}
+
+std::string Sprite::document(std::string_view shapes, Vec2 size, int width, int height) {
+    if (shapes.empty())
         return "";
     return fmt::format(R"svg(<svg width="{}" height="{}"><g transform="scale({} {})">{}</g></svg>)svg", width, height,
-                       float(width) / size().x, float(height) / size().y, definition_->shapes);
+                       float(width) / size.x, float(height) / size.y, shapes);
 }
 
 Bitmap Sprite::rasterise(const std::string& document, int width, int height, int margin) {

@@ -29,19 +29,23 @@ struct Border {
 /// outlive its sprite, so that a picture worker can draw it whatever becomes of the sprite meanwhile.
 class SpritePicture {
 public:
-    /// `shapes` lie between (0, 0) and `size`; none for solid white. The text is shared with whoever else holds it,
-    /// such as its sprite, and let go of once read.
-    SpritePicture(std::shared_ptr<const std::string> shapes, Vec2 size);
+    /// `shapes` lie between (0, 0) and `size`; none for solid white. The text is held only until it is read.
+    SpritePicture(std::string shapes, Vec2 size);
 
     /// `width` x `height` pixels, `margin` pixels in from each side of the bitmap, the margin left transparent. Any
     /// thread may call it, several at once.
     Bitmap rasterise(int width, int height, int margin = 0) const;
     /// Reads the shapes if no one has yet.
     const VectorPicture& picture() const;
+    /// Whether it has no shapes, and so is solid white.
+    bool isWhite() const { return isWhite_; }
+    /// The shapes text, until they are read; none from then on, as it is let go of. Any thread.
+    std::optional<std::string> unreadShapes() const;
 
 private:
     mutable std::once_flag read_;
-    mutable std::shared_ptr<const std::string> shapes_; ///< until they are read
+    mutable std::mutex textMutex_;
+    mutable std::optional<std::string> shapes_; ///< until they are read
     mutable VectorPicture picture_;
     Vec2 size_;
     bool isWhite_;
@@ -56,8 +60,10 @@ public:
         Vec2 size{1};
         Vec2 pivot{0.5f}; ///< a fraction of the size, from the bottom left
         Border border;
-        float detail = 0;   ///< the most screen pixels worth spending on an art pixel; 0 for no limit
-        std::string shapes; ///< SVG elements that lie between (0, 0) and `size`; none for solid white
+        float detail = 0; ///< the most screen pixels worth spending on an art pixel; 0 for no limit
+        /// SVG elements that lie between (0, 0) and `size`; none for solid white. A sprite made from it hands them to
+        /// its picture, which lets the text go once it has read them (`Sprite::shapes`).
+        std::string shapes;
     };
 
     /// Any compiled sprite, whatever its atlas; null if there is none of that name.
@@ -75,7 +81,10 @@ public:
     Vec2 pivot() const { return definition_->pivot; }
     const Border& border() const { return definition_->border; }
     bool hasBorder() const { return border() != Border{}; }
+    /// What it was made from, but for its shapes, which its picture holds (`shapes`, `isWhite`).
     const Definition& definition() const { return *definition_; }
+    /// Whether it has no shapes, and so is solid white.
+    bool isWhite() const { return picture_->isWhite(); }
     /// The rectangle it covers when its pivot is at the origin.
     Rect bounds() const;
     /// Equal for sprites that look the same.
@@ -84,14 +93,20 @@ public:
     Bitmap rasterise(int width, int height) const;
     /// Its shapes, read once and drawn at any size; a worker that holds it needs not the sprite.
     const std::shared_ptr<const SpritePicture>& picture() const { return picture_; }
-    /// The SVG document that draws it at that many pixels, or empty for solid white, for what takes text.
+    /// Its shapes text, until its picture has read them: the text goes then, and what needs it later reads it from
+    /// where the sprite came, such as its atlas. Throws once it has gone.
+    std::string shapes() const;
+    /// The SVG document that draws it at that many pixels, or empty for solid white, for what takes text: as `shapes`,
+    /// only until its picture has been read.
     std::string document(int width, int height) const;
+    /// The SVG document that draws shapes that lie between (0, 0) and `size` at that many pixels, or empty for none.
+    static std::string document(std::string_view shapes, Vec2 size, int width, int height);
     /// Reads a document, as `document` makes one, and rasterises it `margin` pixels in from each side of the bitmap,
     /// the margin left transparent. Empty for solid white.
     static Bitmap rasterise(const std::string& document, int width, int height, int margin = 0);
 
 private:
-    /// Shared with its picture until the picture is read, so that the shapes text is held once.
+    /// Without its shapes, which are its picture's.
     std::shared_ptr<const Definition> definition_;
     std::uint64_t fingerprint_;
     std::shared_ptr<const SpritePicture> picture_;

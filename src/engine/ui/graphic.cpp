@@ -96,7 +96,7 @@ void learnOpacity(std::uint64_t key, bool isOpaque) {
 /// rasterised again only where the cache's rasters do not tell. They are looked at once the frame that asks has drawn,
 /// which orders them.
 bool isWhollyOpaque(const SpritePtr& sprite) {
-    if (sprite->definition().shapes.empty())
+    if (sprite->isWhite())
         return true; // plain white
     const std::uint64_t key = sprite->fingerprint();
     const auto [found, isNew] = knownOpacities().try_emplace(key, Opacity::Asked);
@@ -362,7 +362,7 @@ bool Image::isOpaque() const {
 }
 
 bool Image::isPlain() const {
-    return !sprite_ || sprite_->definition().shapes.empty();
+    return !sprite_ || sprite_->isWhite();
 }
 
 void Image::setNativeSize() {

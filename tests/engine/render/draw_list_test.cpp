@@ -822,7 +822,7 @@ TEST(DrawList, TrianglesThatTheNearestTexelDrawsAsFilteringDoesAreNotedAndTransp
                            .shapes = R"(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">)"
                                      R"(<stop offset="0" stop-color="#102040"/><stop offset="1" stop-color="#603080"/>)"
                                      R"svg(</linearGradient></defs><rect width="8" height="16" fill="url(#g)"/>)svg"});
-    const Sprite picture({.size = {24, 24}, .pivot = {0, 0}, .shapes = card.definition().shapes});
+    const Sprite picture({.size = {24, 24}, .pivot = {0, 0}, .shapes = card.shapes()});
     struct Case {
         const char* name;
         const Sprite& sprite;

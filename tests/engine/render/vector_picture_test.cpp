@@ -101,11 +101,15 @@ TEST(VectorPicture, DrawsEverySpriteOfTheGameAsTheLibraryReaderDid) {
         double worstMean = 0;
         int worstPixel = 0;
         int count = 0;
-        for (const SpritePtr& sprite : Resources::instance().load<const SpriteAtlas>(name)->sprites()) {
+        // Each made afresh from its entry, which also has its shapes text, as the sprite lets its own go once read.
+        const ContentNode atlas = Resources::instance().readDocument(SpriteAtlas::fileOf(name));
+        for (const ContentNode& entry : atlas.items()) {
+            const SpritePtr sprite = Sprite::read(entry);
+            const std::string shapes = entry.at("shapes").asString();
             for (const float scale : {0.5f, 1.f}) {
                 const int width = std::max(1, static_cast<int>(std::ceil(sprite->size().x * scale)));
                 const int height = std::max(1, static_cast<int>(std::ceil(sprite->size().y * scale)));
-                const std::string document = sprite->document(width, height);
+                const std::string document = Sprite::document(shapes, sprite->size(), width, height);
                 if (document.empty())
                     continue;
                 const Bitmap ours = sprite->rasterise(width, height);
@@ -271,20 +275,19 @@ TEST(SpritePicture, DrawsTheSameWhenManyThreadsFirstDrawItAtOnce) {
     const Sprite sprite({.size = {40, 30},
                          .shapes = R"svg(<g stroke="#000" stroke-width="3"><circle cx="20" cy="15" r="12" fill="#f80"/>
                              <path d="M4 26Q20 0 36 26" fill="none" stroke-linecap="round"/></g>)svg"});
+    const Bitmap fromText = Sprite::rasterise(sprite.document(80, 60), 80, 60, 1);
     std::vector<Bitmap> drawn(8);
     {
         std::vector<std::jthread> threads;
         for (Bitmap& pixels : drawn)
             threads.emplace_back([&] { pixels = sprite.picture()->rasterise(80, 60, 1); });
     }
-    const Bitmap fromText = Sprite::rasterise(sprite.document(80, 60), 80, 60, 1);
     for (const Bitmap& pixels : drawn)
         EXPECT_TRUE(std::ranges::equal(pixels.pixels(), fromText.pixels()));
     EXPECT_EQ(fromText.at(41, 31), (Rgba8{255, 136, 0, 255}));
 }
 
-// The picture shares its shapes text with the sprite until it reads them, and may be read first once the sprite
-// is gone.
+// The picture holds its sprite's shapes text until it reads them, and may be read first once the sprite is gone.
 TEST(SpritePicture, IsReadAfterItsSpriteIsGone) {
     auto sprite = std::make_shared<const Sprite>(
         Sprite::Definition{.size = {40, 30}, .shapes = R"svg(<circle cx="20" cy="15" r="12" fill="#f80"/>)svg"});
@@ -361,6 +364,19 @@ TEST(VectorPicture, DrawsHostileShapesWithoutFault) {
         const Bitmap pixels = VectorPicture::parse(text).rasterise(8, 8, Affine());
         EXPECT_EQ(pixels.width(), 8) << text;
     }
+}
+
+TEST(SpritePicture, LetsItsShapesTextGoOnceItHasReadThem) {
+    const std::string shapes = R"svg(<circle cx="20" cy="15" r="12" fill="#f80"/>)svg";
+    const Sprite sprite({.size = {40, 30}, .shapes = shapes});
+    EXPECT_TRUE(sprite.definition().shapes.empty()) << "held by the picture alone";
+    EXPECT_EQ(sprite.shapes(), shapes);
+    EXPECT_EQ(sprite.document(80, 60), Sprite::document(shapes, {40, 30}, 80, 60));
+    EXPECT_EQ(sprite.picture()->rasterise(80, 60).at(40, 30), (Rgba8{255, 136, 0, 255}));
+    EXPECT_EQ(sprite.picture()->unreadShapes(), std::nullopt);
+    EXPECT_THROW(sprite.shapes(), InvalidOperationException);
+    EXPECT_FALSE(sprite.isWhite());
+    EXPECT_TRUE(Sprite({.size = {4, 4}}).isWhite());
 }
 
 } // namespace

@@ -60,7 +60,7 @@ ContentNode cutSprite(const std::string& name, const Skeleton& figure, const Rec
         const Affine m = toPicture * part.toFigure * Affine{1, 0, 0, -1, box.x, box.yMax()};
         shapes += fmt::format(
             R"svg(<g opacity="{:.3f}" transform="matrix({:.4f} {:.4f} {:.4f} {:.4f} {:.2f} {:.2f})">{}</g>)svg",
-            part.alpha, m.a, m.b, m.c, m.d, m.tx, m.ty, part.sprite->definition().shapes);
+            part.alpha, m.a, m.b, m.c, m.d, m.tx, m.ty, part.sprite->shapes());
     }
     return compiledSprite({.name = name, .size = size, .pivot = pivot, .shapes = shapes});
 }
