@@ -12,7 +12,9 @@
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
+#include "framework/game_states/game_state_machine.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/player_data/feature_controller.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/display/system_message.h"
 #include "game/features/heroes/character_gallery_controller.h"
@@ -56,6 +58,12 @@ std::string cardView(const CodexInfo& info) {
 // ---- A card ----
 
 CodexCardElement::CharacterElement::CharacterElement(const CharacterInfo& info) : characterId(info.characterId) {
+    refresh();
+    setSpriteName(info.portraitPath);
+}
+
+void CodexCardElement::CharacterElement::refresh() {
+    reg = {};
     const auto heroes = CharacterGalleryController::instance().characterMap();
     const bool owned = heroes->containsKey(characterId);
     state.setCurrentState(activeIf(owned));
@@ -65,7 +73,6 @@ CodexCardElement::CharacterElement::CharacterElement(const CharacterInfo& info) 
                 state.setCurrentState(ActiveInactiveState::active);
         });
     }
-    setSpriteName(info.portraitPath);
 }
 
 CodexCardElement::CodexCardElement() {
@@ -128,6 +135,24 @@ CodexUI::CodexUI() {
         shown.push_back(std::move(card));
     cardList.setSequence(shown);
     allEffectsButton.setLeftClick([] { CodexAllEffectsUI::instance().inquire(); });
+
+    // A soft restart goes back to the save, which may lack a hero gained since, and loads the heroes again one by one.
+    // The portraits stop waiting for heroes before the heroes go, and read them again, all at once, once the game has
+    // landed.
+    const auto forEachPortrait = [this](void (CodexCardElement::CharacterElement::*step)()) {
+        for (const auto& [view, card] : shown)
+            for (const auto& portrait : card->portraits())
+                ((*portrait).*step)();
+    };
+    restartRegs += FeatureController::onBeforeEmptying([this, forEachPortrait] {
+        isReleased = true;
+        forEachPortrait(&CodexCardElement::CharacterElement::release);
+    });
+    restartRegs += GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe(
+        [this, forEachPortrait](GameStateID, GameStateID to) {
+            if (to == GameStateID::Landing && std::exchange(isReleased, false))
+                forEachPortrait(&CodexCardElement::CharacterElement::refresh);
+        });
 }
 
 void CodexUI::onPanelShown(const StateParamPtr& param, int prevState) {

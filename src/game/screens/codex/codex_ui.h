@@ -42,6 +42,11 @@ public:
 
         const std::string characterId;
 
+        /// Reads again whether the player owns the hero, and waits for the hero while not.
+        void refresh();
+        /// Stops waiting for the hero.
+        void release() { reg = {}; }
+
     private:
         StateControl<ActiveInactiveState>& state = add<StateControl<ActiveInactiveState>>("state");
         Registration reg;
@@ -88,6 +93,8 @@ private:
     ScrollRectElement& scrollRect = add<ScrollRectElement>("");
     std::vector<const CodexInfo*> infos;
     std::vector<std::pair<std::string, std::shared_ptr<CodexCardElement>>> shown;
+    RegistrationGroup restartRegs; ///< a soft restart has the portraits read the heroes again
+    bool isReleased = false;
 };
 
 /// One entry: its heroes, and the two reward tracks of the hero picked, to claim one by one or all at once.

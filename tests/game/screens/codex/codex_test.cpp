@@ -84,6 +84,23 @@ TEST_F(CodexScreenTest, CardsFollowTheDisplayOrderAndPagingWalksTheTableRoundAnd
     EXPECT_EQ(detail.shownCodexId(), "late");
 }
 
+// A soft restart goes back to the save: a hero gained since is no longer the player's, and the portrait says so.
+TEST_F(CodexScreenTest, APortraitFollowsTheHeroesThatASoftRestartTakesBackAndGives) {
+    auto& portrait = *CodexUI::instance().cards()[0].second->portraits()[0];
+    save();
+    give("character(hero_1001)");
+    EXPECT_EQ(text(portrait, "state", "state"), "active");
+    softRestart();
+    enterState(GameStateID::Landing);
+    EXPECT_EQ(text(portrait, "state", "state"), "inactive");
+    give("character(hero_1001)");
+    EXPECT_EQ(text(portrait, "state", "state"), "active");
+    save();
+    softRestart();
+    enterState(GameStateID::Landing);
+    EXPECT_EQ(text(portrait, "state", "state"), "active") << "a hero in the save stays lit";
+}
+
 TEST_F(CodexScreenTest, TheListAndTheSumOfAllEffectsLeaveOnlyTheListedKeysUnwatched) {
     attach("UI/CodexUI/CodexUI", CodexUI::instance());
     attach("UI/CodexUI/CodexAllEffectsUI", CodexAllEffectsUI::instance());
