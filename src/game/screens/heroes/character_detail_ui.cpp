@@ -260,6 +260,8 @@ void CharacterDetailUI::setAccessoryButton(const std::string& characterId) {
         return;
     }
     accessoryButton.setLeftClick([this, characterId] {
+        if (isHidden())
+            return;
         if (onNextClick && onPreviousClick)
             AccessoryUI::instance().inquire(onNextClick, onPreviousClick, characterId);
         else
@@ -293,6 +295,8 @@ void CharacterDetailUI::cancelLevelUpHold() {
 }
 
 void CharacterDetailUI::advance() {
+    if (isHidden())
+        return;
     const std::string characterId = pager.current();
     const CharacterItemPtr before = gallery().tryGetCharacter(characterId);
     if (!before) {
@@ -308,6 +312,8 @@ void CharacterDetailUI::advance() {
 }
 
 void CharacterDetailUI::askToResetLevel() {
+    if (isHidden())
+        return;
     const std::string characterId = pager.current();
     const CharacterItemPtr hero = gallery().tryGetCharacter(characterId);
     if (!hero) {
@@ -329,6 +335,8 @@ void CharacterDetailUI::askToResetLevel() {
 }
 
 void CharacterDetailUI::openStory() {
+    if (isHidden())
+        return;
     voiceButton.resetGreeting();
     const std::vector<std::string>& list = pager.characterList();
     if (list.empty())

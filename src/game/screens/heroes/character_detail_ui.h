@@ -85,6 +85,8 @@ private:
     void levelUp();
     void startLevelUpHold();
     void cancelLevelUpHold();
+    // These and the gear's button open a popup of their own, which a page on its way out leaves unopened: it would
+    // stay over the screen behind once the page has gone.
     void advance();
     void askToResetLevel();
     void openStory();

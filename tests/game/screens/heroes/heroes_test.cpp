@@ -187,6 +187,23 @@ TEST_F(HeroScreens, AdvancingShowsTheHeroBeforeAndAfterAndAPreviewCannotAdvance)
     EXPECT_EQ(errorsShown, 0);
 }
 
+TEST_F(HeroScreens, APageOnItsWayOutOpensNoMorePopupsOverTheScreenBehind) {
+    give({"character(pikemen)", "characterShard(pikemen,10)", "currency(hardCurrency,1000)"});
+    detail().inspect("pikemen").onFailure([] {});
+    runSeconds(0.5);
+    detail().hidePanel(); // the back key: the page fades out, its buttons still in sight
+    for (const char* button : {"storyButton", "advanceButton", "resetButton"})
+        call(detail(), button, BinderProperty::leftClickCallback);
+    EXPECT_FALSE(CharacterStoryUI::instance().enabled());
+    EXPECT_FALSE(CharacterAdvanceResultUI::instance().enabled());
+    EXPECT_FALSE(CharacterResetLevelUI::instance().enabled());
+    EXPECT_EQ(star("pikemen"), 1);
+
+    detail().inspect("pikemen").onFailure([] {}); // shown again, it opens them as before
+    call(detail(), "storyButton", BinderProperty::leftClickCallback);
+    EXPECT_TRUE(CharacterStoryUI::instance().enabled());
+}
+
 TEST_F(HeroScreens, TheTeamsPowerOnTheMenuCountsEveryAdvanceOfAFrameByItsEnd) {
     give({"character(knight)", "character(archer)", "characterShard(knight,30)", "characterShard(archer,30)"});
     const auto teamPower = [] {
