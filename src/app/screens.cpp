@@ -172,9 +172,9 @@ void installLinks() {
 /// its buttons, or for the home screen's beneath a banner that takes none.
 /// The notice that the boss can now be challenged, which follows the reward notice of the guide's first quest, and the
 /// item tooltip open from home's buttons too; the first only while it is still to come.
-/// Home brings up the joystick with its first frame, the stage's banner as its battle starts and the login's calendar
-/// after that, all before it could settle: those are made as the stage that comes before home loads, behind its
-/// curtain.
+/// Home brings up the joystick with its first frame, the stage's banner as its battle starts, the login's calendar
+/// after that and the rewards of the time away after the calendar, all before it could settle: those are made as the
+/// stage that comes before home loads, behind its curtain.
 void leadViewsAhead() {
     ViewsAhead& ahead = ViewsAhead::instance();
     ahead.lead(GameStateID::UI_Home,
@@ -186,8 +186,8 @@ void leadViewsAhead() {
         ahead.lead(heroes, {&CharacterDetailUI::instance(), &PetUI::instance()});
         ahead.leadPictures(heroes, {&CharacterDetailUI::instance()});
     }
-    ahead.leadOnEntry(GameStateID::DUNGEON_PRELOAD,
-                      {&JoystickUI::instance(), &StageEntryUI::instance(), &DailyLoginUI::instance()});
+    ahead.leadOnEntry(GameStateID::DUNGEON_PRELOAD, {&JoystickUI::instance(), &StageEntryUI::instance(),
+                                                     &DailyLoginUI::instance(), &OfflineRewardUI::instance()});
     ahead.lead(GameStateID::UI_Codex, {&PetUI::instance()});
     for (const GameStateID powers : {GameStateID::UI_Traits, GameStateID::UI_Influence})
         ahead.lead(powers, {&RelicUI::instance()});

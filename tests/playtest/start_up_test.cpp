@@ -24,6 +24,7 @@
 #include "game/screens/dialogs/lose_ui.h"
 #include "game/screens/dungeons/dungeon_states.h"
 #include "game/screens/rewards/daily_login_ui.h"
+#include "game/screens/rewards/offline_reward_ui.h"
 #include "game/screens/settings/setting_ui.h"
 #include "game/screens/widgets/item_popups.h"
 #include "playtest/autoplayer.h"
@@ -403,23 +404,29 @@ TEST_F(StartUpTest, TheViewsThatHomeBringsUpByItselfAtLaunchAreMadeWhileItsStage
     const Registration loads =
         AssetManager::instance().addLoadingAction().subscribe([&](const Future<>&) { ++overlaid; });
 
-    // The joystick comes with home, the stage's banner as its battle starts, and the login's calendar after that.
+    // The joystick comes with home, the stage's banner as its battle starts, the login's calendar after that, and the
+    // rewards of the day away once the calendar is closed.
     using namespace Kelvo::Marchfall::UI;
     const std::pair<const UIPanelElement*, std::string> views[] = {{&JoystickUI::instance(), "JoystickUI"},
                                                                    {&StageEntryUI::instance(), "StageEntryUI"},
-                                                                   {&DailyLoginUI::instance(), "DailyLoginUI"}};
+                                                                   {&DailyLoginUI::instance(), "DailyLoginUI"},
+                                                                   {&OfflineRewardUI::instance(), "OfflineRewardUI"}};
     std::vector<std::string> asked;
-    const auto checkFirstFrames = [&] {
-        for (const auto& [panel, view] : views) {
-            if (!panel->enabled() || std::ranges::find(asked, view) != asked.end())
-                continue;
-            asked.push_back(view);
-            EXPECT_FALSE(findShown(view).empty()) << view << ": its view is there as it is asked for";
-        }
-        return DailyLoginUI::instance().enabled();
+    const auto checkFirstFrames = [&](const UIPanelElement& until) {
+        return [&] {
+            for (const auto& [panel, view] : views) {
+                if (!panel->enabled() || std::ranges::find(asked, view) != asked.end())
+                    continue;
+                asked.push_back(view);
+                EXPECT_FALSE(findShown(view).empty()) << view << ": its view is there as it is asked for";
+            }
+            return until.enabled();
+        };
     };
-    ASSERT_TRUE(game.runUntil(checkFirstFrames, 30));
-    EXPECT_THAT(asked, ElementsAre("JoystickUI", "StageEntryUI", "DailyLoginUI"));
+    ASSERT_TRUE(game.runUntil(checkFirstFrames(DailyLoginUI::instance()), 30));
+    player.pressKey(Engine::Key::Escape);
+    ASSERT_TRUE(game.runUntil(checkFirstFrames(OfflineRewardUI::instance()), 10));
+    EXPECT_THAT(asked, ElementsAre("JoystickUI", "StageEntryUI", "DailyLoginUI", "OfflineRewardUI"));
     EXPECT_EQ(overlaid, 0) << "no load brings up the small loading overlay";
 }
 
