@@ -12,6 +12,7 @@
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/home_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
+#include "game/screens/stages/stage_select_ui.h"
 #include "game/screens/states/screen_state.h"
 #include "runtime/scheduler/schedulers.h"
 
@@ -65,8 +66,12 @@ void DungeonGameState::onEnter() {
         [this](const StageParam& stage) { goToState(GameStateID::DUNGEON_PRELOAD, stage.clone()); });
 }
 
-void DungeonGameState::onExit(GameStateID) {
+void DungeonGameState::onExit(GameStateID next) {
     HomeUI::instance().setBossFailReminderEnable(false);
+    // The stage selection is browsed over the battle alone. A popup in front of it can lead to another screen (a
+    // defeat's suggestion to level up), which it would cover; a change of stage comes back here and keeps it.
+    if (next != GameStateID::DUNGEON_PRELOAD && StageSelectUI::hasInstance() && StageSelectUI::instance().enabled())
+        StageSelectUI::instance().hidePanel();
     JoystickUI::instance().hidePanel();
     // Behind another screen, the stages follow each other without taking the player away from it.
     DungeonGameplayUtil::setChangeStageAction(
