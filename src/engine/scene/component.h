@@ -111,6 +111,8 @@ public:
     virtual void onParentChanged() {}
     /// A child was added, removed or moved among its siblings.
     virtual void onChildrenChanged() {}
+    /// The object was put on another layer.
+    virtual void onLayerChanged() {}
     /// Fields were written from outside, as by a clip.
     virtual void onFieldsChanged() {}
 

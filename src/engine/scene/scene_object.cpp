@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fmt/core.h>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -127,7 +128,10 @@ std::string SceneObject::path() const {
 void SceneObject::setLayer(int layer) {
     if (layer < 0 || layer > 31)
         throwError<ArgumentOutOfRangeException>(fmt::format("There is no layer {}", layer));
-    layer_ = layer;
+    if (std::exchange(layer_, layer) == layer)
+        return;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->notify(&Component::onLayerChanged);
 }
 
 void SceneObject::setActive(bool active) {

@@ -17,8 +17,8 @@ namespace Engine {
 /// before the next query; the transform tells it so, also when a parent moved. A query whose shape covers more cells
 /// than are taken walks all colliders instead, which answers the same.
 ///
-/// A cell's list holds each collider's centre and reach beside it, as they were when it was placed, so that a query
-/// tests the shape from one contiguous list and reaches a collider itself only for one that touches it.
+/// A cell's list holds each collider's centre, reach and layer beside it, as they were when it was placed, so that a
+/// query tests the layers and the shape from one contiguous list and reaches a collider itself only for one it finds.
 struct PhysicsGrid : Singleton<PhysicsGrid> {
     static constexpr float cellSize = 8;
     /// Beyond this many cells from the origin, and for a centre that is not a number, a collider is tested by every
@@ -30,6 +30,7 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
     struct Placed {
         Vec2 centre;
         float reach;
+        int layer;
         CircleCollider* collider;
     };
 
@@ -173,11 +174,12 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
         collider.cell = key;
         collider.placedCentre = centre;
         collider.placedReach = reach;
+        collider.placedLayer = collider.sceneObject().layer();
         std::vector<Placed>& held = lists.at(collider.cellList);
         if (held.empty() && key != stray)
             ++takenCells;
         collider.slot = static_cast<std::uint32_t>(held.size());
-        held.push_back({centre, reach, &collider});
+        held.push_back({centre, reach, collider.placedLayer, &collider});
         ++generation;
     }
 
@@ -217,12 +219,10 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
     int overlap(Vec2 center, Vec2 halfSize, float rounding, int layerMask, std::vector<CircleCollider*>& results) {
         results.clear();
         settle();
-        const auto isOnLayers = [&](const CircleCollider& collider) {
-            return (layerMask >> collider.sceneObject().layer() & 1) != 0;
-        };
+        const auto isOnLayers = [&](int layer) { return (layerMask >> layer & 1) != 0; };
         const auto search = [&](const std::vector<Placed>& held) {
             for (const Placed& placed : held) {
-                if (touches(placed.centre, placed.reach, center, halfSize, rounding) && isOnLayers(*placed.collider))
+                if (isOnLayers(placed.layer) && touches(placed.centre, placed.reach, center, halfSize, rounding))
                     results.push_back(placed.collider);
             }
         };
@@ -240,8 +240,8 @@ struct PhysicsGrid : Singleton<PhysicsGrid> {
         // Also when a bound is not a number, which the comparison refuses.
         if (!((right - left + 1) * (top - bottom + 1) <= static_cast<double>(takenCells))) {
             for (CircleCollider* collider : colliders) {
-                if (touches(collider->placedCentre, collider->placedReach, center, halfSize, rounding) &&
-                    isOnLayers(*collider))
+                if (isOnLayers(collider->placedLayer) &&
+                    touches(collider->placedCentre, collider->placedReach, center, halfSize, rounding))
                     results.push_back(collider);
             }
             return static_cast<int>(results.size());
@@ -299,6 +299,11 @@ void CircleCollider::onDisabled() {
 }
 
 void CircleCollider::onTransformInvalidated() {
+    if (PhysicsGrid::hasInstance())
+        PhysicsGrid::instance().noteMove(*this);
+}
+
+void CircleCollider::onLayerChanged() {
     if (PhysicsGrid::hasInstance())
         PhysicsGrid::instance().noteMove(*this);
 }

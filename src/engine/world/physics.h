@@ -27,17 +27,19 @@ private:
     void onEnabled() override;
     void onDisabled() override;
     void onTransformInvalidated() override;
+    void onLayerChanged() override;
 
     float radius_ = 0.5f;
     Vec2 offset_{};
     Handle<Component> owner_;
-    // Where the index holds it, while it is enabled: the cell's key and list, its place in that list, and the centre
-    // and reach it was placed with, which hold until it is noted as moved.
+    // Where the index holds it, while it is enabled: the cell's key and list, its place in that list, and the centre,
+    // reach and layer it was placed with, which hold until it is noted as moved.
     std::uint64_t cell = 0;
     std::uint32_t cellList = 0;
     std::uint32_t slot = 0;
     Vec2 placedCentre{};
     float placedReach = 0;
+    int placedLayer = 0;
     bool isPlaced = false;
     bool hasMoved = false;
 
@@ -79,8 +81,8 @@ int overlapBox(Vec2 center, Vec2 size, int layerMask, std::vector<CircleCollider
 std::vector<CircleCollider*> overlapCircle(Vec2 center, float radius, int layerMask);
 std::vector<CircleCollider*> overlapBox(Vec2 center, Vec2 size, int layerMask);
 
-/// Changes whenever a collider is enabled, disabled, moved or resized, so that an answer kept with it holds while it
-/// stays the same. Layers are read by each query and do not count.
+/// Changes whenever a collider is enabled, disabled, moved or resized, or its object changes layer, so that an answer
+/// kept with it holds while it stays the same.
 std::uint64_t generation();
 
 /// While frozen, `Body::movePosition` does nothing. Queries still work.

@@ -758,6 +758,11 @@ children:
     EXPECT_THAT(names(Physics::overlapBox({}, {2.8f, 2.8f}, -1)), ElementsAre("B"));
     root.transform().setPosition({-3, 0});
     EXPECT_THAT(names(Physics::overlapCircle({}, 0, -1)), ElementsAre("A"));
+
+    const std::uint64_t before = Physics::generation();
+    root.find("B")->setLayer(31);
+    EXPECT_NE(Physics::generation(), before);
+    EXPECT_THAT(names(Physics::overlapCircle({}, std::numeric_limits<float>::max(), 1 << 31)), ElementsAre("A", "B"));
 }
 
 TEST_F(WorldTest, QueriesFollowEveryMoveAndKeepTheOrderOfCreation) {
@@ -787,6 +792,9 @@ children:
     EXPECT_THAT(names(Physics::overlapCircle({-30, 0}, 5, -1)), IsEmpty());
     c.setRadius(20);
     EXPECT_THAT(names(Physics::overlapBox({19, 0}, {1, 1}, -1)), ElementsAre("C"));
+    root.find("C")->setLayer(5);
+    EXPECT_THAT(names(Physics::overlapBox({19, 0}, {1, 1}, 1 << 5)), ElementsAre("C"));
+    EXPECT_THAT(names(Physics::overlapBox({19, 0}, {1, 1}, 1)), IsEmpty());
     root.find("A")->transform().setPosition({3e20f, 0});
     EXPECT_THAT(names(Physics::overlapCircle({3e20f, 0}, 1, -1)), ElementsAre("A"));
     EXPECT_EQ(Physics::overlapCircle({}, std::numeric_limits<float>::max(), -1).size(), 303);
