@@ -50,8 +50,10 @@ void ViewsAhead::entered(GameStateID state) {
     quietFrames = 0;
     framesOnScreen = 0;
     if (const auto led = entryLeads.find(state); led != entryLeads.end()) {
-        for (const UIPanelElement* view : led->second)
-            ResultPopups::prepareView(*view);
+        for (const UIPanelElement* view : led->second) {
+            if (mayCome(*view))
+                ResultPopups::prepareView(*view);
+        }
     }
     if (const auto led = leads.find(state); led != leads.end())
         waiting = led->second;
@@ -59,6 +61,11 @@ void ViewsAhead::entered(GameStateID state) {
         picturesWaiting = led->second;
     if (!waiting.empty() || !picturesWaiting.empty())
         *task = cancelWhenDropped(NextFrame::execute([this] { step(); }));
+}
+
+bool ViewsAhead::mayCome(const UIPanelElement& view) const {
+    const auto condition = conditions.find(&view);
+    return condition == conditions.end() || condition->second();
 }
 
 bool ViewsAhead::isQuiet() {
@@ -79,9 +86,7 @@ void ViewsAhead::step() {
     // A view that its screen made meanwhile, or that is loading for a show, is passed over, as is one that will not
     // come any more.
     std::erase_if(waiting, [this](const UIPanelElement* view) {
-        const auto condition = conditions.find(view);
-        return UIRoot::instance().findPanel(view->panelPath()) ||
-               (condition != conditions.end() && !condition->second());
+        return UIRoot::instance().findPanel(view->panelPath()) || !mayCome(*view);
     });
     if (waiting.empty() && picturesWaiting.empty())
         return;

@@ -65,6 +65,8 @@ public:
 
 private:
     void step();
+    /// Whether `view` may still come, as `makeOnlyWhile` tells; any view without a condition may.
+    bool mayCome(const UIPanelElement& view) const;
 
     /// Orders the pictures of the first view in `picturesWaiting` that has been shown before and is hidden now.
     void preparePictures();

@@ -126,6 +126,21 @@ TEST_F(ViewsAheadTest, AStateThatLeadsOnEntryMakesThoseViewsHiddenAsItIsEnteredW
     EXPECT_FALSE(made(stages)) << "a view that it leads to once settled waits";
 }
 
+TEST_F(ViewsAheadTest, AViewLedOnEntryIsMadeOnlyWhileItMayStillCome) {
+    bool mayCome = false;
+    ahead.makeOnlyWhile(settings, [&] { return mayCome; });
+    ahead.leadOnEntry(UI_Shop, {&settings});
+    machine.goToState(UI_Shop);
+    runFrames(2);
+    EXPECT_FALSE(made(settings)) << "one that will not come any more";
+
+    mayCome = true;
+    machine.goToState(UI_Home);
+    machine.goToState(UI_Shop);
+    runFrames(2);
+    EXPECT_TRUE(made(settings));
+}
+
 TEST_F(ViewsAheadTest, AViewShownBeforeHasItsPicturesMadeAgainOnceItsScreenSettlesSoThatItsNextShowFindsThem) {
     Engine::Resources& resources = Engine::Resources::instance();
     resources.mount(Engine::SpriteAtlas::indexFile, ContentTools::parseYaml("{coin: Test}", "index").encode());
