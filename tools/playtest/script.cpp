@@ -240,7 +240,9 @@ private:
                     areas.push_back(object->rectTransform().worldBounds());
                 return areas;
             };
-            std::vector<Engine::Rect> before; // the first look only takes note of where it lies
+            // It takes a frame to tell: even with no time given, the next frame is compared with this one.
+            std::vector<Engine::Rect> before = places();
+            game.runFrame();
             const auto isSettled = [&] {
                 std::vector<Engine::Rect> now = places();
                 const bool still = !now.empty() && now == before;
