@@ -170,17 +170,18 @@ void installLinks() {
 /// screen's battle, and the notice of a defeat behind another screen as the player comes back, first of them: a view
 /// that loaded as it came would have its first frame under the small loading overlay, which takes a press meant for
 /// its buttons, or for the home screen's beneath a banner that takes none.
-/// The notice that the boss can now be challenged, which follows the reward notice of the guide's first quest, and the
-/// item tooltip open from home's buttons too; the first only while it is still to come.
+/// The reward notice of the guide's quests, the notice that the boss can now be challenged, which follows the reward
+/// notice of the guide's first quest, and the item tooltip open from home's buttons too; the boss's notice only while
+/// it is still to come.
 /// Home brings up the joystick with its first frame, the stage's banner as its battle starts, the login's calendar
 /// after that and the rewards of the time away after the calendar, all before it could settle: those are made as the
 /// stage that comes before home loads, behind its curtain.
 void leadViewsAhead() {
     ViewsAhead& ahead = ViewsAhead::instance();
-    ahead.lead(GameStateID::UI_Home,
-               {&LoseUI::instance(), &StageCompleteUI::instance(), &BossAppearUI::instance(),
-                &DefeatNoticeUI::instance(), &UnlockBossFightUI::instance(), &StageSelectUI::instance(),
-                &SettingUI::instance(), &CharacterStatUI::instance(), &TooltipUI::instance()});
+    ahead.lead(GameStateID::UI_Home, {&LoseUI::instance(), &StageCompleteUI::instance(), &BossAppearUI::instance(),
+                                      &DefeatNoticeUI::instance(), &RewardNoticeUI::instance(),
+                                      &UnlockBossFightUI::instance(), &StageSelectUI::instance(),
+                                      &SettingUI::instance(), &CharacterStatUI::instance(), &TooltipUI::instance()});
     ahead.makeOnlyWhile(UnlockBossFightUI::instance(), [] { return UnlockBossFightUI::instance().mayComeYet(); });
     for (const GameStateID heroes : {GameStateID::UI_Character, GameStateID::UI_Formation}) {
         ahead.lead(heroes, {&CharacterDetailUI::instance(), &PetUI::instance()});

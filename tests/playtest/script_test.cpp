@@ -31,21 +31,29 @@ class Counter final : public Engine::Component {
         complain();
     }
     void restart() { Engine::Device::instance().relaunch(); }
+    void slide() { slideFrames = 5; }
     static int taps() { return Engine::PreferenceStore::instance().getInt("taps"); }
 
     void onFrame() override {
         label->setText(fmt::format("<color=#ff0000>{}</color> at {}", taps(), DateTime::utcNow().hour()));
+        if (slideFrames > 0) {
+            --slideFrames;
+            slider->rectTransform().setAnchoredPosition(slider->rectTransform().anchoredPosition() +
+                                                        Engine::Vec2(0, 10));
+        }
     }
 
     Engine::Handle<Engine::Text> label;
+    Engine::Handle<Engine::SceneObject> slider;
+    int slideFrames = 0;
 
-    ENGINE_FIELDS(Engine::Component, label)
-    ENGINE_ACTIONS(Engine::Component, add, complain, mutter, grumble, restart)
+    ENGINE_FIELDS(Engine::Component, label, slider)
+    ENGINE_ACTIONS(Engine::Component, add, complain, mutter, grumble, restart, slide)
 };
 
 constexpr const char* screen = R"(
     Canvas:
-    Counter: {label: Count}
+    Counter: {label: Count, slider: Slider}
     children:
       Count: {anchor: top-left, size: [400, 100], Text: }
       Panel:
@@ -57,6 +65,8 @@ constexpr const char* screen = R"(
       Mutter: {pos: [-200, -200], size: 100, Image: , Button: {onClick: Game.mutter}}
       Grumble: {pos: [200, -200], size: 100, Image: , Button: {onClick: Game.grumble}}
       Long: {pos: [0, -400], size: [200, 60], Text: {text: "A line far too long for its box", size: 40, minSize: 30}}
+      Slide: {pos: [400, -600], size: 100, Image: , Button: {onClick: Game.slide}}
+      Slider: {pos: [200, -600], size: 50, Image: }
       Cover: {active: false, anchor: fill, Image: }
 )";
 
@@ -100,6 +110,10 @@ TEST_F(ScriptTest, PlaysThroughRealInputAndKeepsDataAndClockAcrossLaunches) {
         until hidden Cover 0
         until contains Count "2 at" 0
         until fits Count 0
+        until settled Slider 0
+        tap Slide
+        until settled Slider
+        until settled Slider 0
         tree
     )"),
               std::nullopt);
@@ -119,6 +133,8 @@ TEST_F(ScriptTest, AFailureNamesItsLine) {
         {"tap Row[2]\nuntil apart Complain Cover 1",
          "Game/Complain [690,910 100x100] overlaps Game/Cover [0,0 1080x1920]"},
         {"until covered Row 1", "it can still be pressed"},
+        {"tap Slide\nuntil settled Slider 0", "test:2: until settled Slider 0: it still moves"},
+        {"until settled Nothing 1", "it is not shown"},
         {"until fits Game 1", "out of its box: Long \"A line far too long for its box\""},
         {"tap Complain\nwait 1", "test:1: tap Complain: the game logged an error: ouch"},
         {"if seen Cover back", "expected shown or hidden"},

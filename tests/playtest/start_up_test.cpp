@@ -447,9 +447,9 @@ TEST_F(StartUpTest, TheNoticesThatTheHomeScreensTapsBringUpFindTheirViewsMade) {
         return !claim.empty() && textsOf(*claim.front()) == std::vector<std::string>{"Claim"};
     };
     ASSERT_TRUE(game.runUntil(claimable, 60));
-    player.tap(player.reach("HomeUI/questGuide"));
-    ASSERT_TRUE(game.runUntil([] { return RewardNoticeUI::instance().enabled(); }, 5));
     loads = AssetManager::instance().addLoadingAction().subscribe([&](const Future<>&) { ++overlaid; });
+    player.tap(player.reach("HomeUI/questGuide"));
+    firstFrameOf(RewardNoticeUI::instance(), "RewardNoticeUI");
     player.pressKey(Engine::Key::Escape);
     firstFrameOf(UnlockBossFightUI::instance(), "UnlockBossFightUI");
     player.pressKey(Engine::Key::Escape);

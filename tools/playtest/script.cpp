@@ -232,6 +232,25 @@ private:
             if (!holdsInTime([&] { return !findShown(subject).empty() && spilled().empty(); }))
                 throw StepFailure(findShown(subject).empty() ? std::string("it is not shown")
                                                              : "out of its box: " + join(spilled(), ", "));
+        } else if (kind == "settled") {
+            // Where each shown object of the path lies on the screen; a popup that grows in moves from frame to frame.
+            const auto places = [&] {
+                std::vector<Engine::Rect> areas;
+                for (const SceneObject* object : findShown(subject))
+                    areas.push_back(object->rectTransform().worldBounds());
+                return areas;
+            };
+            // It takes a frame to tell: even with no time given, the next frame is compared with this one.
+            std::vector<Engine::Rect> before = places();
+            game.runFrame();
+            const auto isSettled = [&] {
+                std::vector<Engine::Rect> now = places();
+                const bool still = !now.empty() && now == before;
+                before = std::move(now);
+                return still;
+            };
+            if (!holdsInTime(isSettled))
+                throw StepFailure(findShown(subject).empty() ? "it is not shown" : "it still moves");
         } else if (kind == "covered") {
             const auto isCovered = [&] {
                 const std::vector<SceneObject*> shown = findShown(subject);
