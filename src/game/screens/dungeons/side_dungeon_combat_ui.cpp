@@ -39,7 +39,7 @@ void SideDungeonCombatUI::bind(WorldInstance& world, int stage, const SideDungeo
     };
     exit.setLeftClick(exitAction);
     canExit = true;
-    formation.setWorld(world, world.currentStage().formationKey);
+    formation.setWorld(world, world.currentStage().formationKey, dungeon.formationPreferenceKey());
     worldStateChangedReg =
         world.onAfterStateChangeFromTo().subscribe([this, bound](WorldStateID from, WorldStateID to) {
             if (bound)

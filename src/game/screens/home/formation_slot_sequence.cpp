@@ -146,18 +146,26 @@ FormationSlotSequence::FormationSlotSequence() {
     pageSelection.setOnEndSelection([this] { pageBlocker.setEnabled(false); });
 }
 
-void FormationSlotSequence::setWorld(WorldInstance& world, const std::string& key) {
+void FormationSlotSequence::setWorld(WorldInstance& world, const std::string& key, std::string pagePreferenceKey) {
     inSideDungeon = world.currentStage().isSideDungeon;
     const int pageCount = FormationController::instance().getUnlockedFormationPage(key);
     pageSelection.initPages(pageCount);
     pages.setEnabled(pageCount > 1);
     const PooledRef<WorldInstance> bound(&world);
-    pageSelection.setOnPageChanged([bound, key](int newPage) {
-        if (key == mainFormationKey)
-            OptionsController::instance().setFormationSelection(newPage);
-        if (bound)
-            bound->restartStage(key, newPage);
-    });
+    const bool sideDungeon = inSideDungeon;
+    pageSelection.setOnPageChanged(
+        [bound, key, sideDungeon, pagePreferenceKey = std::move(pagePreferenceKey)](int newPage) {
+            // A side dungeon keeps its own choice of page even where it fights with the main formation: the main battle
+            // the player comes back to keeps its team.
+            if (sideDungeon) {
+                if (!pagePreferenceKey.empty())
+                    OptionsController::instance().setPreference(pagePreferenceKey, newPage);
+            } else if (key == mainFormationKey) {
+                OptionsController::instance().setFormationSelection(newPage);
+            }
+            if (bound)
+                bound->restartStage(key, newPage);
+        });
 }
 
 void FormationSlotSequence::setFormation(const std::string& key, int newPage,

@@ -62,7 +62,10 @@ public:
     void setFormationButtonCallback(std::function<void(const std::string&, int)> cb) {
         formationButtonCallback = std::move(cb);
     }
-    void setWorld(Dungeon::WorldInstance& world, const std::string& formationKey);
+    /// Binds the page picker to the world. A page chosen in the main battle becomes the main formation's choice; one
+    /// chosen in a side dungeon's fight is kept under `pagePreferenceKey`, the dungeon's own, and the main battle's
+    /// choice stays as it was even when the dungeon fights with the main formation.
+    void setWorld(Dungeon::WorldInstance& world, const std::string& formationKey, std::string pagePreferenceKey = {});
     void setFormation(const std::string& formationKey, int page, const std::vector<Dungeon::UnitGroupPtr>& unitGroups,
                       int leaderIndex);
     /// The slots on show, for a look from outside.

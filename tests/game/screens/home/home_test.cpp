@@ -1,6 +1,7 @@
 #include "core/futures/future.h"
 #include "core/support/log_capture.h"
 #include "engine/content/resources.h"
+#include "framework/formation/formation_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/support/tables.h"
@@ -8,6 +9,8 @@
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/support/battle_test.h"
 #include "game/battle/units/character_controller.h"
+#include "game/battle/world/dungeon_gameplay_util.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "game/features/consumables/consumable_controller.h"
 #include "game/features/display/system_message.h"
 #include "game/info/consumable_info.h"
@@ -366,6 +369,51 @@ TEST_F(HomeScreenTest, TheSideDungeonsBattleScreenShowsOverItsTemplate) {
         "SideDungeonCombatUI: formation/pages/raycastBlocker.leftClickCallback",
     };
     EXPECT_TRUE(unboundKeysAre("UI/SideDungeonCombatUI", sideDungeonCombatKeys));
+    combat.unbind();
+}
+
+TEST_F(HomeScreenTest, ATeamPageChosenInASideDungeonsFightIsTheDungeonsAndTheMainBattleKeepsItsOwn) {
+    give({"currency(hardCurrency,50)"});
+    ASSERT_FALSE(FormationController::instance().upgradeFormationPages("default").hasException());
+    OptionsController& options = OptionsController::instance();
+    // As the player does: open the strip's page picker, then tap a page.
+    const auto pickPage = [](const UIElement& screen, int page) {
+        click(screen, "formation/pages/pageSelection");
+        const ItemListPtr pages = key(screen, "formation/pages/pageSelection.list").as<ItemListPtr>();
+        ASSERT_TRUE(pages && pages->count() == 2);
+        const PropertyMapPtr& entry = pages->at(page - 1).map;
+        for (const RouteKey& routeKey : entry->keys()) {
+            if (routeKey.toString() == "leftClickCallback")
+                return entry->find(routeKey)->as<OnElementCallback>().dispatch(nullptr, {});
+        }
+        FAIL() << "page " << page << " has no click";
+    };
+    const auto runUntilFightingWithPage = [this](int page) {
+        ASSERT_TRUE(runUntil([page] {
+            return DungeonManager::getWorld() && world().currentStage().formationPage == page &&
+                   !world().isInState(WorldStateID::Start);
+        }));
+    };
+
+    // On the main battle's own strip the page is the main formation's choice.
+    startStage();
+    pickPage(home, 2);
+    runUntilFightingWithPage(2);
+    EXPECT_EQ(options.formationSelection(), 2);
+
+    // The side dungeon fights with the main formation too, on the page kept for the dungeon.
+    SideDungeonCombatUI& combat = SideDungeonCombatUI::instance();
+    attach("UI/SideDungeonCombatUI", combat);
+    await(DungeonGameplayUtil::preloadAndStartWorld({"meadow", 1, "default", 2, true, true}));
+    runUntilState(WorldStateID::FightBoss);
+    SideDungeonInfo dungeon;
+    dungeon.dungeonId = "vault";
+    dungeon.formationKey = "default";
+    combat.bind(world(), 1, dungeon);
+    pickPage(combat, 1);
+    runUntilFightingWithPage(1);
+    EXPECT_EQ(options.getPreferenceInt(dungeon.formationPreferenceKey(), 2), 1);
+    EXPECT_EQ(options.formationSelection(), 2) << "the main battle, once the player is back, fights with its own team";
     combat.unbind();
 }
 
