@@ -17,13 +17,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 /// Squads of four in a pitched fight with a few more enemies than soldiers. Nobody dies, so the crowd keeps its size.
-/// Past 30 squads the formation grows by columns, and the enemies spread as wide, so that the crowd stays as dense;
-/// the formation's activity and safe areas widen with it, so that as many of its members fight rather than walk back.
-/// The first five seconds, in which the two sides close in and look for places beside their foes, are timed apart.
+/// Past 30 squads the formation grows by columns. The enemies' field widens by as much, so that it reaches past the
+/// formation's ends by as much as at 30 squads, and grows a little higher, so that the crowd stays as dense. The leader
+/// stands in the middle, and the formation's activity and safe areas around it widen with the formation, so that every
+/// member's place lies in the activity area and nobody walks back for want of it: at every size as many enemies wait
+/// for a foe, and as many soldiers walk back, as at 30 squads. The first five seconds, in which the two sides close in
+/// and look for places beside their foes, are timed apart.
 class Melee final : public UnitsTest {
     static constexpr int soldiersInSquad = 4;
     static constexpr int rows = 5;
     static constexpr int fewestColumns = 6;
+    static constexpr float columnSpacing = 9;
+    /// The enemies' field with the fewest columns: from left to right, and half its height.
+    static constexpr float fieldLeft = -20, fieldRight = 45, fieldHalfHeight = 25;
 
     static int squadCountOf(int unitCount) { return unitCount * 12 / 25 / soldiersInSquad; }
     static int columnsOf(int unitCount) { return std::max(fewestColumns, (squadCountOf(unitCount) + rows - 1) / rows); }
@@ -40,13 +46,21 @@ public:
     explicit Melee(int unitCount) : UnitsTest(settingsOf(unitCount)) {
         const int squadCount = squadCountOf(unitCount);
         const int columns = columnsOf(unitCount);
-        const float spread = spreadOf(unitCount);
         makeEverybodyTough();
         installRows<FormationSizeInfo>({{.key = "default", .row = rows, .column = columns}});
-        field(std::vector<std::string>(squadCount, "pikemen"));
+        const int filledColumns = (squadCount + rows - 1) / rows;
+        field(std::vector<std::string>(squadCount, "pikemen"),
+              std::min(squadCount - 1, filledColumns / 2 * rows + rows / 2));
+        // The formation is centred, so each further column takes half a spacing at either end; the field keeps the
+        // area that its enemies had with the fewest columns.
+        const float widening = columnSpacing / 2 * static_cast<float>(columns - fewestColumns);
+        const float fieldWidth = fieldRight - fieldLeft;
+        const float halfHeight = fieldHalfHeight * fieldWidth * spreadOf(unitCount) / (fieldWidth + 2 * widening);
         Random random(1);
-        for (int count = squadCount * soldiersInSquad; count < unitCount; ++count)
-            spawnEnemy({random.range(-20.f * spread, 45.f * spread), random.range(-25.f, 25.f)});
+        for (int count = squadCount * soldiersInSquad; count < unitCount; ++count) {
+            enemies.push_back(&spawnEnemy(
+                {random.range(fieldLeft - widening, fieldRight + widening), random.range(-halfHeight, halfHeight)}));
+        }
         for (int frame = 0; frame < 5 * 60; ++frame) {
             const Clock::time_point start = Clock::now();
             runFrames();
@@ -57,11 +71,32 @@ public:
 
     using UnitsTest::runFrames;
 
+    /// The share of the enemies that look for a foe rather than fight one.
+    double idleEnemyShare() const {
+        const auto isIdle = [](const EnemyController* enemy) { return !enemy->isInCombat() && !enemy->isInDebuff(); };
+        return static_cast<double>(std::ranges::count_if(enemies, isIdle)) / static_cast<double>(enemies.size());
+    }
+
+    /// The share of the soldiers on their way back to the formation's safe area.
+    double walkingBackShare() const {
+        int soldiers = 0;
+        int walkingBack = 0;
+        for (const auto& group : formation.unitGroups()) {
+            for (const CharacterController* soldier : group->units()) {
+                ++soldiers;
+                walkingBack += soldier->stateMachine().isInState(CharacterStateId::BackToSafeArea) ? 1 : 0;
+            }
+        }
+        return static_cast<double>(walkingBack) / soldiers;
+    }
+
     /// In microseconds.
     double worstOpeningFrame = 0;
 
 private:
     void TestBody() override {}
+
+    std::vector<EnemyController*> enemies;
 
     void makeEverybodyTough() {
         stage.healthMultiplier = 1'000'000;
@@ -87,6 +122,8 @@ void battleFrame(benchmark::State& state) {
     std::ranges::sort(frames);
     state.counters["median_us"] = frames[frames.size() / 2];
     state.counters["opening_worst_us"] = melee.worstOpeningFrame;
+    state.counters["idle_enemies"] = melee.idleEnemyShare();
+    state.counters["walking_back"] = melee.walkingBackShare();
     state.counters["x_real_time"] = {static_cast<double>(frames.size()) / 60, benchmark::Counter::kIsRate};
 }
 BENCHMARK(battleFrame)
