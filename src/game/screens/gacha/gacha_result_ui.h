@@ -137,6 +137,9 @@ private:
     void setData(const std::pair<std::string, LevelRecord>& request) override;
     void onClickClose() override { hideAndResolve(true); }
     void _hidePanel() override;
+    /// It tells of the result behind it, which stays in sight: covered, it would leave the battle to show through, as
+    /// the summoning screen is out of sight behind the result.
+    bool coversPopupsBehind() const override { return false; }
 
     StateControl<std::string>& gachaState = add<StateControl<std::string>>("");
     StateControl<int>& level = add<StateControl<int>>("level");

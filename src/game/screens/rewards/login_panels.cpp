@@ -13,12 +13,16 @@ namespace Kelvo::Marchfall::UI::LoginPanels {
 
 namespace {
 
-/// Follows the application's pause from the first showing on, for as long as the game runs.
+/// Follows the application's pause from the first showing on, for as long as the game runs. The reward is offered as
+/// the player comes back, once the time just spent away has been counted: asked as the game went away, it would show
+/// the absences before that one and leave this one for the next pause or start.
 struct PauseWatch : Singleton<PauseWatch> {
     PauseWatch() {
-        reg = Engine::Application::instance().onPause().subscribe([](bool isPaused) {
-            if (isPaused)
-                showUnpausePanels();
+        const SmartEvent<bool>& pause = Engine::Application::instance().onPause();
+        reg = pause.subscribe([&pause](bool isPaused) {
+            // The time away is counted by a listener of its own, which may have subscribed after this one.
+            if (!isPaused)
+                pause.afterFire(showUnpausePanels);
         });
     }
     Registration reg;

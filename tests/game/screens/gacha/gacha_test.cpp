@@ -518,6 +518,7 @@ TEST_F(GachaScreensTest, ARepeatThatRaisesTheLevelWaitsForTheRiseToBeClosed) {
     UnlockGachaLevelUI& rise = UnlockGachaLevelUI::instance();
     ASSERT_FALSE(PopupPanelElement::popupUIStack().empty());
     EXPECT_EQ(PopupPanelElement::popupUIStack().back(), &rise);
+    EXPECT_FALSE(result().isCovered()) << "the summoning screen is hidden behind the result, which stays in sight";
     EXPECT_EQ(gems(), 20) << "no roll behind the rise";
     EXPECT_EQ(rolls("open"), 1);
 
