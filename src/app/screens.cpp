@@ -59,6 +59,8 @@
 #include "platform/login/online_platform_service.h"
 #include "ui/panels/ui_root.h"
 
+#include <algorithm>
+
 namespace Kelvo::Marchfall {
 
 using namespace UI;
@@ -106,6 +108,33 @@ public:
     }
     void showInventory() override { GameStateMachine::instance().goToState(GameStateID::UI_Potion); }
     void showDailyDish() override { GameStateMachine::instance().goToState(GameStateID::UI_DailyDish); }
+
+    // Those that a popup of home opens over it first. The daily login's calendars are left to the start-up's chain,
+    // which waits for their answer.
+    void closePopups() override {
+        closeIfUp<EditUserNameUI>();
+        closeIfUp<EditUserIconUI>();
+        closeIfUp<UserInfoUI>();
+        closeIfUp<PurchaseWindowUI>();
+        closeIfUp<MonthCardPromotionUI>();
+        closeIfUp<AllBundlePopupUI>();
+        closeIfUp<PopupBundleUI>();
+        closeIfUp<CharacterStatUI>();
+        closeIfUp<BossSummonSettingUI>();
+        closeIfUp<MailUI>();
+        closeIfUp<SettingUI>();
+    }
+
+private:
+    /// Hides the popup while it is up on the stack of popups; one already on its way out keeps its clip.
+    template <class Popup>
+    static void closeIfUp() {
+        if (!Popup::hasInstance())
+            return;
+        Popup& popup = Popup::instance();
+        if (std::ranges::find(PopupPanelElement::popupUIStack(), &popup) != PopupPanelElement::popupUIStack().end())
+            popup.hidePanel();
+    }
 };
 
 /// Where a tap on a widget leads.
