@@ -1,6 +1,7 @@
 #include "app/screens.h"
 
 #include "core/enum_names.h"
+#include "framework/daily_login/daily_login_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/view_behaviours.h"
@@ -60,6 +61,7 @@
 #include "ui/panels/ui_root.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Kelvo::Marchfall {
 
@@ -100,7 +102,11 @@ public:
 
     void showSettings() override { SettingUI::instance().showPanel(); }
     void showMail() override { MailUI::instance().showPanel(); }
-    Future<bool> inquireDailyLogin() override { return DailyLoginUI::instance().inquire(); }
+    Future<bool> inquireDailyLogin() override {
+        Future<bool> shown = DailyLoginUI::instance().inquire();
+        calendarsShown = shown;
+        return shown;
+    }
     void showProfile() override { UserInfoUI::instance().showPanel(); }
     void showPopupOffers() override { PopupBundleUI::instance().manualInquire(); }
     void showMonthCardPromotion(const std::string& monthCardId) override {
@@ -109,9 +115,13 @@ public:
     void showInventory() override { GameStateMachine::instance().goToState(GameStateID::UI_Potion); }
     void showDailyDish() override { GameStateMachine::instance().goToState(GameStateID::UI_DailyDish); }
 
-    // Those that a popup of home opens over it first. The daily login's calendars are left to the start-up's chain,
-    // which waits for their answer.
+    // Those that a popup of home opens over it first. The calendars go only when home's button showed them: those of
+    // the start-up's claim are the start-up's, whose next steps wait for their answer.
     void closePopups() override {
+        // Each close answers one calendar and brings up the next of the same showing, if any.
+        for (int left = DailyLoginController::instance().availableCalendars()->count();
+             left > 0 && calendarsShown && !calendarsShown->isCompleted() && isUp<DailyLoginUI>(); --left)
+            DailyLoginUI::instance().hidePanel();
         closeIfUp<EditUserNameUI>();
         closeIfUp<EditUserIconUI>();
         closeIfUp<UserInfoUI>();
@@ -126,15 +136,21 @@ public:
     }
 
 private:
-    /// Hides the popup while it is up on the stack of popups; one already on its way out keeps its clip.
+    /// Whether the popup is up on the stack of popups; one already on its way out is not.
+    template <class Popup>
+    static bool isUp() {
+        if (!Popup::hasInstance())
+            return false;
+        const auto& stack = PopupPanelElement::popupUIStack();
+        return std::ranges::find(stack, &Popup::instance()) != stack.end();
+    }
     template <class Popup>
     static void closeIfUp() {
-        if (!Popup::hasInstance())
-            return;
-        Popup& popup = Popup::instance();
-        if (std::ranges::find(PopupPanelElement::popupUIStack(), &popup) != PopupPanelElement::popupUIStack().end())
-            popup.hidePanel();
+        if (isUp<Popup>())
+            Popup::instance().hidePanel();
     }
+
+    std::optional<Future<bool>> calendarsShown; // the showing that home's button asked for last
 };
 
 /// Where a tap on a widget leads.
