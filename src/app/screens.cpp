@@ -119,9 +119,11 @@ public:
     // the start-up's claim are the start-up's, whose next steps wait for their answer.
     void closePopups() override {
         // Each close answers one calendar and brings up the next of the same showing, if any.
-        for (int left = DailyLoginController::instance().availableCalendars()->count();
-             left > 0 && calendarsShown && !calendarsShown->isCompleted() && isUp<DailyLoginUI>(); --left)
-            DailyLoginUI::instance().hidePanel();
+        if (calendarsShown && !calendarsShown->isCompleted()) {
+            for (int left = DailyLoginController::instance().availableCalendars()->count();
+                 left > 0 && !calendarsShown->isCompleted() && isUp<DailyLoginUI>(); --left)
+                DailyLoginUI::instance().hidePanel();
+        }
         closeIfUp<EditUserNameUI>();
         closeIfUp<EditUserIconUI>();
         closeIfUp<UserInfoUI>();
