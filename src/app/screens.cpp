@@ -1,6 +1,7 @@
 #include "app/screens.h"
 
 #include "core/enum_names.h"
+#include "framework/daily_login/daily_login_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/view_behaviours.h"
@@ -59,6 +60,9 @@
 #include "platform/login/online_platform_service.h"
 #include "ui/panels/ui_root.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace Kelvo::Marchfall {
 
 using namespace UI;
@@ -98,7 +102,11 @@ public:
 
     void showSettings() override { SettingUI::instance().showPanel(); }
     void showMail() override { MailUI::instance().showPanel(); }
-    Future<bool> inquireDailyLogin() override { return DailyLoginUI::instance().inquire(); }
+    Future<bool> inquireDailyLogin() override {
+        Future<bool> shown = DailyLoginUI::instance().inquire();
+        calendarsShown = shown;
+        return shown;
+    }
     void showProfile() override { UserInfoUI::instance().showPanel(); }
     void showPopupOffers() override { PopupBundleUI::instance().manualInquire(); }
     void showMonthCardPromotion(const std::string& monthCardId) override {
@@ -106,6 +114,45 @@ public:
     }
     void showInventory() override { GameStateMachine::instance().goToState(GameStateID::UI_Potion); }
     void showDailyDish() override { GameStateMachine::instance().goToState(GameStateID::UI_DailyDish); }
+
+    // Those that a popup of home opens over it first. The calendars go only when home's button showed them: those of
+    // the start-up's claim are the start-up's, whose next steps wait for their answer.
+    void closePopups() override {
+        // Each close answers one calendar and brings up the next of the same showing, if any.
+        if (calendarsShown && !calendarsShown->isCompleted()) {
+            for (int left = DailyLoginController::instance().availableCalendars()->count();
+                 left > 0 && !calendarsShown->isCompleted() && isUp<DailyLoginUI>(); --left)
+                DailyLoginUI::instance().hidePanel();
+        }
+        closeIfUp<EditUserNameUI>();
+        closeIfUp<EditUserIconUI>();
+        closeIfUp<UserInfoUI>();
+        closeIfUp<PurchaseWindowUI>();
+        closeIfUp<MonthCardPromotionUI>();
+        closeIfUp<AllBundlePopupUI>();
+        closeIfUp<PopupBundleUI>();
+        closeIfUp<CharacterStatUI>();
+        closeIfUp<BossSummonSettingUI>();
+        closeIfUp<MailUI>();
+        closeIfUp<SettingUI>();
+    }
+
+private:
+    /// Whether the popup is up on the stack of popups; one already on its way out is not.
+    template <class Popup>
+    static bool isUp() {
+        if (!Popup::hasInstance())
+            return false;
+        const auto& stack = PopupPanelElement::popupUIStack();
+        return std::ranges::find(stack, &Popup::instance()) != stack.end();
+    }
+    template <class Popup>
+    static void closeIfUp() {
+        if (isUp<Popup>())
+            Popup::instance().hidePanel();
+    }
+
+    std::optional<Future<bool>> calendarsShown; // the showing that home's button asked for last
 };
 
 /// Where a tap on a widget leads.

@@ -8,6 +8,10 @@ HomeLinks& HomeLinks::active() {
     return Dungeon::Installed<HomeLinks>::get("the home screen's links");
 }
 
+HomeLinks* HomeLinks::find() {
+    return Dungeon::Installed<HomeLinks>::find();
+}
+
 void HomeLinks::setActive(std::shared_ptr<HomeLinks> links) {
     Dungeon::Installed<HomeLinks>::set(std::move(links));
 }

@@ -18,6 +18,8 @@ public:
 
     /// The links in force; an `InvalidOperationException` while none are installed.
     static HomeLinks& active();
+    /// The links in force, or null while none are installed.
+    static HomeLinks* find();
     static void setActive(std::shared_ptr<HomeLinks> links);
 
     /// A yes or no question; `closeQuestion` takes it away unanswered.
@@ -44,6 +46,10 @@ public:
     virtual void showMonthCardPromotion(const std::string& monthCardId) = 0;
     virtual void showInventory() = 0;
     virtual void showDailyDish() = 0;
+
+    /// Takes away the popups that these links opened over home, and those that they opened in turn, as home gives way
+    /// to another screen.
+    virtual void closePopups() = 0;
 };
 
 } // namespace Kelvo::Marchfall::UI

@@ -50,6 +50,18 @@ Registration localizeTitle(UIElement& element, const LocalizationKey& key) {
     return localizeWith([&element, key] { element.setProperty(ShopUI::titleLabel, key.localized()); });
 }
 
+/// What one purchase of the product pays of its daily allowance; nothing when no allowance limits it.
+StackableList dailyAllowanceCost(const Product& product) {
+    const CurrencyItemPtr allowance = LimitedProductHelper::tryGetDailyLimitCost(product);
+    if (!allowance)
+        return {};
+    for (const StackableItemPtr& cost : GameItemFactory::decodeListAs<StackableItem>(product.productInfo->costs)) {
+        if (cost->uniqueKey() == allowance->uniqueKey())
+            return {cost};
+    }
+    return {};
+}
+
 int firstVisibleIndex(const Seq<ProductPtr>& products) {
     for (int index = 0; index < products.count(); ++index) {
         if (products.at(index)->isVisible)
@@ -190,8 +202,9 @@ void ShopUI::BuyButtonElement::setButton(const Product& product) {
         setAdvertisement(product, *ExtraDataProperty::tryGetAdvertisementId(product.productInfo->extraData));
         break;
     case ProductHelper::PaymentType::Free:
-        // No price to show: a card filled before with a gem or video product must not go on showing its price.
-        button.detach();
+        // No price to show, so a card filled before with a gem or video product must not go on showing its price. A
+        // gift of the day reads as spent once it is taken, under the card's sold-out mark, until the day turns.
+        button.setFree(dailyAllowanceCost(product));
         reg = ShopController::instance().products()->monitorNewValue(
             product.productId(), [this](const ProductPtr& latest) { buttonLock.setEnabled(!latest->isVisible); });
         break;

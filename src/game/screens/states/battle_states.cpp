@@ -11,6 +11,7 @@
 #include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/home/home_links.h"
 #include "game/screens/home/home_ui.h"
+#include "game/screens/home/potion_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/stages/stage_select_ui.h"
 #include "game/screens/states/screen_state.h"
@@ -68,10 +69,18 @@ void DungeonGameState::onEnter() {
 
 void DungeonGameState::onExit(GameStateID next) {
     HomeUI::instance().setBossFailReminderEnable(false);
-    // The stage selection is browsed over the battle alone. A popup in front of it can lead to another screen (a
-    // defeat's suggestion to level up), which it would cover; a change of stage comes back here and keeps it.
-    if (next != GameStateID::DUNGEON_PRELOAD && StageSelectUI::hasInstance() && StageSelectUI::instance().enabled())
-        StageSelectUI::instance().hidePanel();
+    // The stage selection, the potion's settings and the popups of home's buttons (mail, settings, the profile...)
+    // are home's own. A popup in front of them can lead to another screen (a defeat's suggestion to level up), which
+    // they would cover; the defeat's popup is the battle's, and answers as its suggestion leads away. A change of
+    // stage comes back here and keeps them.
+    if (next != GameStateID::DUNGEON_PRELOAD) {
+        if (StageSelectUI::hasInstance() && StageSelectUI::instance().enabled())
+            StageSelectUI::instance().hidePanel();
+        if (PotionSettingUI::hasInstance() && PotionSettingUI::instance().enabled())
+            PotionSettingUI::instance().hidePanel();
+        if (HomeLinks* links = HomeLinks::find())
+            links->closePopups();
+    }
     JoystickUI::instance().hidePanel();
     // Behind another screen, the stages follow each other without taking the player away from it.
     DungeonGameplayUtil::setChangeStageAction(

@@ -138,6 +138,17 @@ void AdvertisementOrCostButtonElement::setUnavailable() {
     costElement.setLeftClick({});
 }
 
+void AdvertisementOrCostButtonElement::setFree(const StackableList& allowance) {
+    attach(costElement);
+    costElement.unsetCost();
+    if (allowance.empty())
+        costElement.setEnough(true);
+    else
+        costElement.setCosts(allowance);
+    costElement.setInteractable(false);
+    costElement.setLeftClick({});
+}
+
 void AdvertisementOrCostButtonElement::attach(UIElement& element) {
     if (_currentElement == &element)
         return;

@@ -84,6 +84,9 @@ public:
     /// A price whose state is the operation's quote.
     void setQuotedCost(const Quote& quote);
     void setUnavailable();
+    /// A price of nothing, which takes no press. It reads as spent while the player cannot pay `allowance` (with none,
+    /// never), and follows the inventory, so that it comes back as the allowance is refilled.
+    void setFree(const StackableList& allowance);
     void detach();
 
 private:

@@ -370,10 +370,10 @@ TEST_F(ShopScreenTest, ACardRefilledWithAnotherKindOfPaymentShowsThatKindOnly) {
     };
     EXPECT_EQ(shown(), "Ads ready pressable");
     for (const auto& [id, expected] :
-         std::vector<std::pair<std::string, std::string>>{{"gift", "Free "},
+         std::vector<std::pair<std::string, std::string>>{{"gift", "Free inactive"},
                                                           {"watched", "Ads ready pressable"},
                                                           {"many", "Gem inactive pressable"},
-                                                          {"gift", "Free "},
+                                                          {"gift", "Free inactive"},
                                                           {"many", "Gem inactive pressable"},
                                                           {"watched", "Ads ready pressable"}}) {
         card.setProduct(product(id));
@@ -381,7 +381,7 @@ TEST_F(ShopScreenTest, ACardRefilledWithAnotherKindOfPaymentShowsThatKindOnly) {
     }
     card.setProduct(product("gift"));
     SubscriptionController::instance().setExpiry("noVideos", SynchronizedTime::now() + TimeSpan::fromHours(1));
-    EXPECT_EQ(shown(), "Free ") << "the video shown before no longer writes on the card";
+    EXPECT_EQ(shown(), "Free inactive") << "the video shown before no longer writes on the card";
 }
 
 // A soft restart empties the shop and fills it again from the save. The tab's list goes before the shop is emptied and
@@ -535,6 +535,42 @@ TEST_F(ShopScreenTest, ATapOnBuyWhileTheAnsweredWindowFadesOutAsksNothingMore) {
     runSeconds(0.5);
     EXPECT_THAT(log.problems(), testing::IsEmpty());
     EXPECT_EQ(owned("softCurrency"), 5);
+}
+
+// A gift of the day already taken reads as spent, grey and waiting for the next day under the card's sold-out mark,
+// and the day's reset brings its price back as it was.
+TEST_F(ShopScreenTest, AFreePriceReadsAsSpentOnceTheDaysGiftIsTakenAndComesBackWithTheDay) {
+    give({"currency(allowance,1)"});
+    openOn(ShopUI::Type::Gem);
+    runSeconds(0.5);
+    const auto price = [this] {
+        runFrames();
+        std::string shown;
+        for (const Engine::SceneObject* face : shownNamed("Free")) {
+            if (!face->activeInHierarchy())
+                continue;
+            if (face->findDescendant("Grey")->getComponent<Engine::Image>()->enabled())
+                shown += "grey ";
+            // The face of each state names its text.
+            for (const auto& [state, text] : {std::pair("active", "Free"), std::pair("inactive", "Tomorrow")}) {
+                if (const Engine::SceneObject* side = face->findDescendant(state); side && side->activeInHierarchy())
+                    shown += text;
+            }
+        }
+        return shown;
+    };
+    const auto isSoldOut = [] {
+        return std::ranges::any_of(shownNamed("soldOut"),
+                                   [](const Engine::SceneObject* mark) { return mark->activeInHierarchy(); });
+    };
+    EXPECT_EQ(price(), "Free");
+    EXPECT_FALSE(isSoldOut());
+    ASSERT_TRUE(ShopController::instance().currencyBuy("gift", 1).isSuccess());
+    EXPECT_EQ(price(), "grey Tomorrow");
+    EXPECT_TRUE(isSoldOut());
+    InventoryController::instance().dailyResetStackables();
+    EXPECT_EQ(price(), "Free");
+    EXPECT_FALSE(isSoldOut());
 }
 
 TEST_F(ShopScreenTest, AFreeProductIsLitOnlyWhileItsDailyAllowanceLasts) {

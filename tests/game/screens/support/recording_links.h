@@ -42,11 +42,14 @@ public:
     }
     void showInventory() override { follow("showInventory"); }
     void showDailyDish() override { follow("showDailyDish"); }
+    /// Counted apart from the links followed: home closes them whenever it gives way to another screen.
+    void closePopups() override { ++popupsClosed; }
 
     /// The pending question's answer; assign a new promise for the next question.
     Promise<bool>& answer() { return *answer_; }
 
     std::vector<std::string> followed;
+    int popupsClosed = 0;
     bool hasDailyLogin = true;
 
 private:
