@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -25,6 +26,27 @@ using Kind = HostEvent::Kind;
 constexpr Vec2i smallestWindow{216, 384};
 constexpr Vec2i designSize{1080, 1920};
 constexpr double minimisedFrame = 0.1;
+
+/// SDL turns an interrupt and a termination into a quit, so that the game ends in its orderly way and writes its save
+/// first; a hang-up, which the terminal that started the game sends as it closes, would end the game on the spot and
+/// lose what the auto-save has not written yet. It is made a quit too, unless the game was started to ignore it.
+volatile std::sig_atomic_t hungUp = 0;
+
+void noteHangUp(int) {
+    hungUp = 1;
+}
+
+/// Answers what it replaced, for the window's end to put back.
+struct sigaction quitOnHangUp() {
+    struct sigaction action {};
+    action.sa_handler = noteHangUp;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGHUP, &action, &previous);
+    if (previous.sa_handler == SIG_IGN)
+        sigaction(SIGHUP, &previous, nullptr);
+    return previous;
+}
 
 Key keyOf(SDL_Keycode code) {
     switch (code) {
@@ -174,6 +196,7 @@ public:
         chooseDrawingThreads();
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             failToOpen(SDL_GetError());
+        beforeHangUps = quitOnHangUp();
         // Left to itself, SDL falls back on a window that nobody can see.
         const std::string_view driver = SDL_GetCurrentVideoDriver();
         if ((driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
@@ -183,7 +206,13 @@ public:
     }
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
-    ~Video() { SDL_Quit(); }
+    ~Video() {
+        sigaction(SIGHUP, &beforeHangUps, nullptr);
+        SDL_Quit();
+    }
+
+private:
+    struct sigaction beforeHangUps {};
 };
 
 class WindowHost final : public Host {
@@ -220,6 +249,12 @@ public:
 
     std::vector<HostEvent> takeEvents() override {
         std::vector<HostEvent> events;
+        if (hungUp) {
+            hungUp = 0;
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
         for (SDL_Event event; SDL_PollEvent(&event);) {
             // A window that closes takes the keyboard with it, as an application that a phone ends has lost the
             // screen first: the game is told that the player looked away, and reminds them to come back.

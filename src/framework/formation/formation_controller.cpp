@@ -22,6 +22,8 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/level_table_info.h"
 
+#include <fmt/format.h>
+
 namespace ZuGameEngine {
 
 namespace {
@@ -122,10 +124,26 @@ void FormationController::loadFormations(const Json& stored) {
     for (const auto& [name, value] : stored.asObject()) {
         const std::size_t separator = name.rfind('_');
         const auto page = separator == std::string::npos ? std::nullopt : tryParseInt(name.substr(separator + 1));
-        const auto formation = Protocol::fromJson<FormationRecord>(value);
+        const FormationRecord formation = withOwnedHeroes(Protocol::fromJson<FormationRecord>(value), name);
         if (page && formation.isFormationValid())
             pagesOf(name.substr(0, separator)).upsert(*page, formation);
     }
+}
+
+/// A hero that the player does not have, such as one that only a newer version knows (whose record this one keeps in
+/// the save but leaves out), leaves its slot empty, as no battle can field it. The saved formation keeps the hero until
+/// the team is changed. The heroes are read before the formations, so none yet means a player who has none.
+FormationRecord FormationController::withOwnedHeroes(FormationRecord formation, std::string_view name) const {
+    if (ownedHeroes->empty())
+        return formation;
+    for (std::string& id : formation.characters) {
+        if (!isBlank(id) && ownedHeroes->indexOf(id) < 0) {
+            LogUtil::logWarning(
+                fmt::format("The formation {} leaves out {}, a hero that the player does not have", name, id));
+            id.clear();
+        }
+    }
+    return formation;
 }
 
 void FormationController::writeBackChanges(const UserData& data) {

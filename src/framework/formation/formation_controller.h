@@ -67,6 +67,8 @@ private:
 
     void loadPageLevels(const Json& stored);
     void loadFormations(const Json& stored);
+    /// A formation as the battle can field it.
+    FormationRecord withOwnedHeroes(FormationRecord formation, std::string_view name) const;
     void writeBackChanges(const UserData& data);
     void ensureFormationPage(const std::string& key, int unlockedPage);
     void completeDefaultFormations();

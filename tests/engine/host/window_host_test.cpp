@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <sched.h>
 #include <thread>
 
@@ -41,19 +42,22 @@ TEST_F(SmallWindow, ItsDeviceTellsWhatBringingPixelsAcrossCosts) {
 }
 
 /// Ending the game, by its window's close or by a signal, tells it first that the player looked away, as a phone does
-/// before it ends an application: what the game does then for a player who is away (its reminders) is done.
+/// before it ends an application: what the game does then for a player who is away (its reminders) is done. Each of
+/// the signals that end a program started from a terminal is a quit, which writes the save before the game ends.
 TEST_F(SmallWindow, TellsOfTheLostFocusBeforeTheQuit) {
-    host->takeEvents();
-    ASSERT_EQ(std::raise(SIGTERM), 0);
-    std::vector<HostEvent::Kind> kinds;
-    for (int frame = 0; frame < 100 && std::ranges::find(kinds, HostEvent::Kind::Quit) == kinds.end(); ++frame) {
-        for (const HostEvent& event : host->takeEvents()) {
-            if (event.kind == HostEvent::Kind::FocusLost || event.kind == HostEvent::Kind::Quit)
-                kinds.push_back(event.kind);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        host->takeEvents();
+        ASSERT_EQ(std::raise(signal), 0);
+        std::vector<HostEvent::Kind> kinds;
+        for (int frame = 0; frame < 100 && std::ranges::find(kinds, HostEvent::Kind::Quit) == kinds.end(); ++frame) {
+            for (const HostEvent& event : host->takeEvents()) {
+                if (event.kind == HostEvent::Kind::FocusLost || event.kind == HostEvent::Kind::Quit)
+                    kinds.push_back(event.kind);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(kinds, (std::vector{HostEvent::Kind::FocusLost, HostEvent::Kind::Quit})) << strsignal(signal);
     }
-    EXPECT_EQ(kinds, (std::vector{HostEvent::Kind::FocusLost, HostEvent::Kind::Quit}));
 }
 
 /// A click that comes in the same moment as a change of the window's size is left to the frame after, when the screens

@@ -1,5 +1,6 @@
 #include "game/features/influence/influence_controller.h"
 
+#include "core/enum_names.h"
 #include "core/error_ptr.h"
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
@@ -36,8 +37,12 @@ const InfluenceInfo* highestTierUpTo(int tier) {
     return highest;
 }
 
-/// A player whose tier is gone keeps the highest one below it, fully levelled.
+/// A player whose tier is gone keeps the highest one below it, fully levelled. A kind of influence that this version
+/// does not know (a save from a newer one) stays in the save, out of play, rather than refuse the whole save.
 std::optional<InfluencePtr> decode(const Json& json) {
+    if (const Json* type = json.find("type");
+        type && type->isString() && !tryParseEnum<InfluenceType>(type->asString(), true))
+        return std::nullopt;
     auto record = Protocol::fromJson<InfluenceRecord>(json);
     const InfluenceInfo* info = highestTierUpTo(record.tier);
     if (!info)

@@ -1,6 +1,10 @@
 #include "game/screens/rewards/mail_ui.h"
 
+#include "core/error_ptr.h"
+#include "core/exception.h"
 #include "core/futures/future.h"
+#include "core/futures/validation.h"
+#include "core/log.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "core/views/views.h"
@@ -13,6 +17,8 @@
 #include "runtime/time/synchronized_time.h"
 #include "ui/core/property_value_enum.h"
 
+#include <fmt/format.h>
+
 namespace Kelvo::Marchfall::UI {
 
 namespace {
@@ -21,6 +27,21 @@ constexpr double deleteDelaySeconds = 0.2;
 
 std::string localizedOr(const LocalizationKey& key, const std::string& plain) {
     return key.hasValue() ? key.localized() : plain;
+}
+
+/// A reward that this version cannot read, in a mail kept from a newer one, is left out of the list rather than keep
+/// the mailbox, and with it the start of the game, from being made. The mail and its rewards stay in the save.
+GameItemList shownRewards(const Mail& mail) {
+    GameItemList items;
+    for (const std::string& reward : mail.rewards) {
+        const auto item = Validation<GameItemPtr>::of([&] { return GameItemFactory::decode(reward); });
+        if (item.hasException())
+            LogUtil::logWarning(
+                fmt::format("The mail {} shows no {}: {}", mail.mailId, reward, item.exception()->message()));
+        else
+            items.push_back(item.value());
+    }
+    return items;
 }
 
 void showCollected(const Future<RewardData>& collecting) {
@@ -38,7 +59,7 @@ MailUI::ItemElement::ItemElement(const Mail& mail) : expireAt(mail.expireAt), id
         setProperty("message", localizedOr(message, plainMessage));
     });
     setLeftClick([mailId = mail.mailId] { collect(mailId); });
-    itemList.setItems(GameItemFactory::decodeList(mail.rewards));
+    itemList.setItems(shownRewards(mail));
     setCurrentState(mail.isClaimed ? ClaimState::claimed : ClaimState::canClaim);
     setInteractable(!mail.isClaimed);
     expiryState.setCurrentState(activeIf(expireAt.has_value()));

@@ -78,6 +78,19 @@ TEST_F(Formations, BoughtPagesAndSavedFormationsSurviveARestart) {
     EXPECT_EQ(HighestScoreController::instance().getHighestScore("FormationUnitCount-default"), 2);
 }
 
+// A save from a newer version may put in a team a hero that this version does not know, and keeps out of play.
+TEST_F(Formations, AHeroThatThePlayerDoesNotHaveLeavesAnEmptySlotAndStaysInTheSave) {
+    logIn(R"({"characters": [{"templateId": "archer", "itemType": "character"},
+                             {"templateId": "newcomer", "itemType": "character"}],
+              "formationPresets": {"formationPageLevelRecords": {}, "formations": {
+                  "default_1": {"characters": ["archer", "", "newcomer"], "leaderIndex": 0},
+                  "tower_1": {"characters": ["newcomer", "archer"], "leaderIndex": 0}}}})");
+    EXPECT_EQ(formations().getFormationGroup("default")->at(1), (FormationRecord{{"archer", "", ""}, 0}));
+    EXPECT_FALSE(formations().getFormationGroup("tower")->containsKey(1)); // it has lost its leader
+    saveAndRestart();
+    EXPECT_EQ(records()["formationPresets"]["formations"]["default_1"]["characters"].at(2).asString(), "newcomer");
+}
+
 TEST_F(Formations, ASubscribersBestScoreStartsAfreshAndUnsavedScoresAreRolledBack) {
     logIn();
     auto& scores = HighestScoreController::instance();

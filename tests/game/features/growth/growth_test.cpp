@@ -344,13 +344,16 @@ TEST_F(GrowthTest, InfluenceMovesUpATierTogether) {
 TEST_F(GrowthTest, RecordsThatTheTablesHaveLostStayInTheSave) {
     logIn(R"({"petGallery": {"pets": {"bat": {"templateId": "bat", "itemType": "pet"}}, "activePet": "bat"},
               "trait": [{"traitId": "luck"}], "relic": [{"relicId": "orb"}],
-              "influence": [{"type": "Attack", "tier": 7}]})");
+              "influence": [{"type": "Attack", "tier": 7}, {"type": "Luck", "tier": 1}]})");
     EXPECT_EQ(InfluenceController::instance().influenceMap()->at(InfluenceType::Attack)->levelRecord.level(), 3);
+    EXPECT_EQ(InfluenceController::instance().influenceMap()->count(), 3); // the kinds that this version knows
     give({"pet(owl)"});
     EXPECT_EQ(refusalOf(TraitController::instance().resetAllTraits()), "");
     saveAndRestart();
     EXPECT_TRUE(records()["petGallery"]["pets"].contains("bat"));
     EXPECT_EQ(userData().getRecordCollection("trait").size(), 2u);
+    EXPECT_TRUE(std::ranges::any_of(userData().getRecordCollection("influence"),
+                                    [](const Json& record) { return record.getString("type") == "Luck"; }));
 }
 
 TEST_F(GrowthTest, ACodexRewardIsClaimedOnceAndGivesItsOwnTracksBonus) {

@@ -151,6 +151,12 @@ TEST_F(RewardsTest, MailsListUnclaimedFirstAndSoonestToExpireFirst) {
     EXPECT_EQ(text(*mailbox.entries().at(2), "expiryState", "state"), "inactive");
 }
 
+TEST_F(RewardsTest, AMailWithARewardThatThisVersionCannotReadShowsTheOthers) {
+    logIn(R"json({"mails": [{"mailId": "later", "rewards": ["currency(hardCurrency,1)", "futureThing(a,1)"],
+                             "isClaimed": false}]})json");
+    EXPECT_EQ(MailUI::instance().entries().count(), 1);
+}
+
 TEST_F(RewardsTest, RatingIsRewardedOnceAndNeverAskedAgain) {
     addSettings({{"ratingCondition", ""}, {"ratingRewards", "currency(hardCurrency,200)\n\n"}});
     logIn();
