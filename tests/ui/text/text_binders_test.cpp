@@ -1,4 +1,7 @@
 #include "core/futures/future.h"
+#include "core/time/date_time.h"
+#include "engine/host.h"
+#include "runtime/time/synchronized_time.h"
 #include "ui/elements/display.h"
 #include "ui/support/ui_test.h"
 #include "ui/text/fonts.h"
@@ -120,6 +123,35 @@ TEST_F(TextBinderTest, ATimeAlreadyPastShowsNothingBelowZeroAndEndsOnce) {
     ASSERT_FALSE(shown.empty());
     EXPECT_THAT(shown, testing::Each(testing::Ge(0.0f)));
     EXPECT_EQ(ends, 1);
+}
+
+// The game stands still in the background, and so does a timer's own count. One that counts to a moment on the clock
+// shows, as the game comes back, what is left to that moment; one that counts its own seconds goes on where it stood.
+TEST_F(TextBinderTest, ATimerToAMomentOnTheClockKeepsToItThroughTimeAway) {
+    const auto countdown = [&](CountdownTimer& timer, float& shown) {
+        timer.setTimeChangeCallback([&shown](float seconds) { shown = seconds; });
+        label(timer, "{ZuText: {}, CanvasTimerBinder: {timerFormat: SecondsFull}}");
+    };
+    CountdownTimer toMoment;
+    CountdownTimer ownSeconds;
+    CountdownTimer restarted;
+    float momentShown = 0, ownShown = 0, restartedShown = 0;
+    countdown(toMoment, momentShown);
+    countdown(ownSeconds, ownShown);
+    countdown(restarted, restartedShown);
+    toMoment.startUntil(SynchronizedTime::now() + TimeSpan::fromMinutes(30));
+    restarted.startUntil(SynchronizedTime::now() + TimeSpan::fromMinutes(30));
+    restarted.start(1800); // a duration of its own ends the following
+    ownSeconds.start(1800);
+    runSeconds(1);
+
+    host().inject({.kind = Engine::HostEvent::Kind::Pause});
+    skipTime(TimeSpan::fromMinutes(10));
+    host().inject({.kind = Engine::HostEvent::Kind::Resume});
+    runFrames(2);
+    EXPECT_NEAR(momentShown, 1199, 0.5);
+    EXPECT_NEAR(ownShown, 1799, 0.5);
+    EXPECT_NEAR(restartedShown, 1799, 0.5);
 }
 
 TEST_F(TextBinderTest, AnAnnouncementCrossesItsStripAndHidesIt) {

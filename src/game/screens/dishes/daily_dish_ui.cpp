@@ -18,7 +18,6 @@
 #include "game/info/consumable_info.h"
 #include "game/info/consumable_texts.h"
 #include "game/screens/widgets/cell.h"
-#include "runtime/time/synchronized_time.h"
 #include "ui/core/property_value_enum.h"
 #include "ui/text/timer_formatter.h"
 
@@ -113,7 +112,7 @@ void DailyDishUI::setDish(const DailyDishRecord& record) {
 void DailyDishUI::_setDish(const DailyDishRecord& record) {
     if (record.isActive()) {
         timer.setEnabled(true);
-        timer.start(SynchronizedTime::timeUntil(record.expiryTime()).totalSeconds());
+        timer.startUntil(record.expiryTime());
         return lockButton();
     }
     timer.setEnabled(false);

@@ -85,7 +85,7 @@ GachaUI::PageButtonElement::PageButtonElement(const GachaPage& page) : pageId(pa
     setSelected(false);
     if (const std::optional<TimeWindow> window = page.getTimed()) {
         timer.setEnabled(true);
-        timer.start(std::max(0.0, window->remainingSeconds()));
+        timer.startUntil(window->expiryTime);
     } else {
         timer.setEnabled(false);
     }

@@ -232,7 +232,10 @@ HomeUI::PlayerEffectElement::ItemElement::ItemElement(const std::string& templat
     const std::optional<int> duration = ExtraDataProperty::tryGetDuration(info.extraData);
     timer.setEnabled(true);
     timer.setDuration(duration ? *duration : remaining);
-    timer.updateRemaining(remaining);
+    if (record)
+        timer.followUntil(record->expiryTime);
+    else
+        timer.updateRemaining(0);
     timer.setActive(true);
 }
 
@@ -244,7 +247,10 @@ HomeUI::PlayerEffectElement::ItemElement::ItemElement(const std::string& dishId)
     const auto record = DailyDishController::instance().dailyDishMap()->tryGetValue(dishId);
     timer.setEnabled(true);
     timer.setDuration(info.durationSeconds);
-    timer.updateRemaining(record ? secondsUntil(record->expiryTime()) : 0);
+    if (record)
+        timer.followUntil(record->expiryTime());
+    else
+        timer.updateRemaining(0);
     timer.setActive(true);
 }
 
@@ -258,7 +264,7 @@ public:
         languageReg = RegistrationGroup{localizeProperty(*this, displayNameLabel, info.displayName),
                                         localizeProperty(*this, descriptionLabel, info.description)};
         timer.setEnabled(false);
-        timer.start(secondsUntil(record.expireAt));
+        timer.startUntil(record.expireAt);
     }
 };
 
@@ -385,7 +391,7 @@ void HomeUI::setUpPrompts() {
         const int count = popups->count();
         popupPackageButton.setEnabled(count > 0);
         if (count > 0)
-            popupPackageTimer.start(secondsUntil(popups->at(0).expiryTime));
+            popupPackageTimer.startUntil(popups->at(0).expiryTime);
         popupPackageButton.setProperty("count", std::to_string(count));
     };
     popupPackageReg = RegistrationGroup{popups->onAnyChange(showPopups), Registration::holding(popups)};

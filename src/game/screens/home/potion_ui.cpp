@@ -104,8 +104,8 @@ void HomeUI::PotionElement::setCooldown(const ConsumableRecord* record) {
     const double remaining = record ? (record->expiryTime - SynchronizedTime::now()).totalSeconds() : 0;
     inCooldown = remaining > 0;
     timer.setEnabled(inCooldown);
-    if (inCooldown)
-        timer.start(remaining);
+    if (inCooldown && record)
+        timer.startUntil(record->expiryTime);
     updateInteractable();
 }
 

@@ -21,10 +21,7 @@
 #include "framework/tables/records/product_info.h"
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/widgets/cell.h"
-#include "runtime/time/synchronized_time.h"
 #include "ui/core/property_value_enum.h"
-
-#include <algorithm>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -113,7 +110,10 @@ void MonthCardUI::ItemElement::refresh(const MonthCardInfo& info) {
         setPurchased();
         timer.setEnabled(true);
         const SubscriptionPtr record = subscriptions.subscriptions()->valueOr(info.subscriptionId);
-        timer.start(record ? std::max(0.0, SynchronizedTime::timeUntil(record->expireAt).totalSeconds()) : 0);
+        if (record)
+            timer.startUntil(record->expireAt);
+        else
+            timer.start(0);
         MonthCardController::instance().dispatchDailyReward();
         return;
     }

@@ -21,7 +21,6 @@
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/result_popups.h"
 #include "runtime/scheduler/schedulers.h"
-#include "runtime/time/synchronized_time.h"
 #include "ui/core/property_value_enum.h"
 
 #include <fmt/core.h>
@@ -46,12 +45,12 @@ GameItemList listedRewards(const Product& product) {
     return listed;
 }
 
-/// The seconds left of an active offer, or else 0 with a note in the log.
-double secondsLeft(const PopupPackageInfo& info) {
+/// Counts down what is left of an active offer, or else nothing, with a note in the log.
+void countDownToEnd(CountdownTimer& timer, const PopupPackageInfo& info) {
     if (const auto active = PopupPackageController::instance().activePopupMap()->tryGetValue(info.popupId))
-        return std::max(0.0, SynchronizedTime::timeUntil(active->expiryTime).totalSeconds());
+        return timer.startUntil(active->expiryTime);
     LogUtil::logWarning("Popup package probably expired");
-    return 0;
+    timer.start(0);
 }
 
 void writeLimit(UIElement& button, const Product& product) {
@@ -101,7 +100,7 @@ struct OfferFill {
             return false;
         }
         view.rewards.setItems(listedRewards(*product));
-        view.timer.start(secondsLeft(info));
+        countDownToEnd(view.timer, info);
         view.setBuyLimit(*product);
         view.buyLimitReg =
             followPurchases(info.productId, [&view](const Product& latest) { view.setBuyLimit(latest); });

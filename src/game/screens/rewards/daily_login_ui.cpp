@@ -75,7 +75,7 @@ DailyLoginUI::PanelElement::PanelElement(const CalendarData& data) {
     const bool timed = info.expiryTime.has_value() && info.window().isActive();
     timer.setEnabled(timed);
     if (timed)
-        timer.start(info.window().remainingSeconds());
+        timer.startUntil(*info.expiryTime);
 
     languageReg = std::make_unique<Registration>(
         localizeWith([this, displayName = info.displayName, description = info.description] {

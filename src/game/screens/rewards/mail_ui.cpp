@@ -14,7 +14,6 @@
 #include "framework/panels/loading_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "runtime/scheduler/schedulers.h"
-#include "runtime/time/synchronized_time.h"
 #include "ui/core/property_value_enum.h"
 
 #include <fmt/format.h>
@@ -69,7 +68,7 @@ MailUI::ItemElement::ItemElement(const Mail& mail) : expireAt(mail.expireAt), id
 
 void MailUI::ItemElement::updateExpireTime() {
     if (expireAt)
-        timer.start(SynchronizedTime::timeUntil(*expireAt).totalSeconds());
+        timer.startUntil(*expireAt);
 }
 
 MailUI::MailUI() {

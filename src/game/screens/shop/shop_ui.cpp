@@ -28,7 +28,6 @@
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/cell.h"
-#include "runtime/time/synchronized_time.h"
 #include "ui/core/property_value_enum.h"
 
 namespace Kelvo::Marchfall::UI {
@@ -292,7 +291,7 @@ void ShopUI::ProductElement::setProduct(const Product& product) {
 
     if (product.timedProductInfo) {
         timer.setEnabled(true);
-        timer.start(std::max(0.0, SynchronizedTime::timeUntil(product.timedProductInfo->expiryTime).totalSeconds()));
+        timer.startUntil(product.timedProductInfo->expiryTime);
     } else {
         timer.setEnabled(false);
     }
@@ -386,7 +385,7 @@ ShopUI::CatalogElement::CatalogElement(const std::string& id)
             }));
 
     if (row.expiryTime != DateTime()) {
-        timer.start(std::max(0.0, SynchronizedTime::timeUntil(row.expiryTime).totalSeconds()));
+        timer.startUntil(row.expiryTime);
         timer.setEnabled(true);
     } else {
         timer.setEnabled(false);

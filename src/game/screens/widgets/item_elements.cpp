@@ -96,7 +96,7 @@ void ConsumableItemElement::showCooldown(const std::optional<ConsumableRecord>& 
     timer.setEnabled(isCooling);
     if (isCooling) {
         timer.setTimer((record->expiryTime - record->startTime).totalSeconds());
-        timer.updateRemaining(SynchronizedTime::timeUntil(record->expiryTime).totalSeconds());
+        timer.followUntil(record->expiryTime);
         timer.start();
     }
 }
