@@ -132,6 +132,9 @@ public:
         closeIfUp<AllBundlePopupUI>();
         closeIfUp<PopupBundleUI>();
         closeIfUp<CharacterStatUI>();
+        // The hero's page that the fighter's stats lead to, which the screens of the heroes close as they are left too.
+        if (CharacterDetailUI::hasInstance())
+            CharacterDetailUI::instance().abortIfShown();
         closeIfUp<BossSummonSettingUI>();
         closeIfUp<MailUI>();
         closeIfUp<SettingUI>();
