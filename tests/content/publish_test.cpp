@@ -72,9 +72,9 @@ TEST_F(PublishTest, EverythingGoesOutAtTheFirstVersionNamedByItsHash) {
               1u);
 
     const Json game = status();
-    EXPECT_EQ(game.getInt("assetBundleBuildNo"), 1);
+    EXPECT_GT(game.getInt("assetBundleBuildNo"), 0);
     EXPECT_EQ(game.getList("gameDataRecords")->at(0).getString("bytes"), table);
-    const auto entries = manifest(1);
+    const auto entries = manifest(game.getInt("assetBundleBuildNo"));
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].assetBundle, uiName(1));
     EXPECT_THAT(entries[1].dependencies, testing::ElementsAre("atlases"));
@@ -82,21 +82,42 @@ TEST_F(PublishTest, EverythingGoesOutAtTheFirstVersionNamedByItsHash) {
 
 TEST_F(PublishTest, ATableOrBundleGoesOutAgainUnderItsNextVersionAndTheRestStays) {
     run();
+    const int first = status().getInt("assetBundleBuildNo");
     packBundle({{"UI/Home.template", "new home"}});
     run(Kind::Bundle, "ui");
     const Json game = status();
-    EXPECT_EQ(game.getInt("assetBundleBuildNo"), 2);
-    const auto entries = manifest(2);
+    EXPECT_EQ(game.getInt("assetBundleBuildNo"), first + 1);
+    const auto entries = manifest(first + 1);
     EXPECT_EQ(entries[1].assetBundle, uiName(2));
-    EXPECT_EQ(entries[0].assetBundle, manifest(1)[0].assetBundle);
+    EXPECT_EQ(entries[0].assetBundle, manifest(first)[0].assetBundle);
 
     run(Kind::Table, "HeroInfo");
     EXPECT_THAT(status().getList("gameDataRecords")->at(0).getString("bytes"), testing::EndsWith(".6.2.bytes"));
-    EXPECT_EQ(status().getInt("assetBundleBuildNo"), 2);
+    EXPECT_EQ(status().getInt("assetBundleBuildNo"), first + 1);
 
     EXPECT_THROW(run(Kind::Bundle, "nothing"), ArgumentException);
     EXPECT_THROW(run(Kind::Table, "../x"), ArgumentException);
     EXPECT_EQ(status().getInt("localGameDataBuildNo"), 2);
+}
+
+TEST_F(PublishTest, AWholePublishOfOtherContentNeverHandsOutABuildNumberThatNamedAnotherManifest) {
+    // A client keeps each manifest by its build number: a folder published afresh, as each development run does,
+    // must not reuse the number of an earlier folder's list for a list of other bundles.
+    run();
+    const int first = status().getInt("assetBundleBuildNo");
+    Files::removeAll(content);
+
+    run();
+    EXPECT_EQ(status().getInt("assetBundleBuildNo"), first) << "the same content, the same number";
+
+    Files::removeAll(content);
+    packBundle({{"UI/Home.template", "new home"}});
+    run();
+    const int other = status().getInt("assetBundleBuildNo");
+    EXPECT_NE(other, first);
+    EXPECT_EQ(manifest(other)[1].assetBundle, uiName(1));
+    run(Kind::Bundle, "ui");
+    EXPECT_EQ(status().getInt("assetBundleBuildNo"), other + 1);
 }
 
 TEST_F(PublishTest, ThePicturesThatTheTablesNameGoOutAsPngUnderTheirOwnNames) {

@@ -29,6 +29,16 @@ std::string publishedName(const std::string& name, ByteSpan bytes, int version, 
     return fmt::format("{}.{}.{}.{}.{}", name, Hash128::of(bytes).toString(), bytes.size(), version, extension);
 }
 
+/// The build number of a manifest published whole. A client keeps a manifest by its build number alone and never
+/// fetches that build again, so one number must not name two manifests, also across content folders: a folder
+/// published afresh from other content would otherwise hand out a number that a client still holds another list
+/// under, and the client would ask for bundles that are no longer there. The same content gives the same number, and
+/// leaves room below the largest for the builds that later publishes of one table or bundle count on from it.
+int buildOfManifest(std::string_view text) {
+    constexpr std::uint64_t span = std::uint64_t{1} << 30;
+    return static_cast<int>(Hash128::of(asBytes(text)).low % span) + 1;
+}
+
 /// The version in a published name, or 0 for one that is not.
 int versionOf(const std::string& published) {
     try {
@@ -214,9 +224,9 @@ private:
         if (request.kind == PublishRequest::Kind::Bundle && !found)
             throw ArgumentException("the packaged folder has no bundle " + request.name);
 
-        const int build = request.kind == PublishRequest::Kind::Everything ? firstVersion : previousBuild + 1;
-        write(fmt::format("assetManifest/{}/{}.json", platform, build),
-              AssetBundleManifestHelper::formatAssetManifest(entries));
+        const std::string text = AssetBundleManifestHelper::formatAssetManifest(entries);
+        const int build = request.kind == PublishRequest::Kind::Everything ? buildOfManifest(text) : previousBuild + 1;
+        write(fmt::format("assetManifest/{}/{}.json", platform, build), text);
         return build;
     }
 
