@@ -14,6 +14,7 @@
 #include "framework/tables/packed_binary_serializer.h"
 #include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/localization_info.h"
+#include "game/battle/world/dungeon_manager.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
 #include "runtime/asset/asset_manager.h"
@@ -252,6 +253,56 @@ TEST_F(BundleDownloadPlay, DownloadsTheBundlesOnceAndPlaysFromTheCache) {
     game.start();
     Shortcuts::reachHome(game, player);
     EXPECT_EQ(bundleDownloads(), downloaded) << "the second start reads the cache";
+}
+
+/// A new player whose connection gives out after the first screens' bundles, before the sounds, which come in the
+/// background: the opening, the story and the first stage go on without their sounds, rather than stop on a stage
+/// that never starts.
+TEST(SoundlessStartPlay, ANewPlayerWhoseSoundsCannotBeDownloadedReachesHomeWithoutThem) {
+    Engine::LoopbackServer server;
+    Kelvo::Marchfall::servePackagedBundles(server, 5);
+    const std::string platform = AssetPlatform::currentPlatform();
+    const Bytes sounds =
+        Files::readBytes(Paths::join(Engine::Device::executableFolder(), "content/AssetBundles/sounds.bundle"));
+    const std::string soundsPath =
+        fmt::format("/assetbundles/{}/sounds.{}.{}.1.bundle", platform, Hash128::of(sounds).toString(), sounds.size());
+    server.serve(soundsPath, {.status = 503});
+
+    Engine::Device folder;
+    const std::string settings = Paths::join(folder.dataFolder(), "settings.json");
+    Files::writeText(settings, fmt::format(R"({{"bootstrapOption": ["CheckGameStatus", "LoadGameInfos", "LoadBundle",
+                                                                     "ShowTutorials", "UseLocalImages"],
+                                               "bundleLocation": "ServerOnly",
+                                               "deploymentStage": {{"apiEndpointRoot": "{0}/api",
+                                                                    "webStorageEndpointRoots": ["{0}"]}}}})",
+                                           server.url()));
+    Registration stateWatch;
+    GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = settings},
+                  .clock = DateTime::parse("2027-01-04T12:00:00Z"),
+                  .start =
+                      [&](const LaunchOptions& options) {
+                          Engine::Device::instance().overrideReachability(true); // the loopback is enough
+                          stateWatch = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe(
+                              [&](GameStateID, GameStateID to) {
+                                  if (to == UILoad)
+                                      serveBanners(server);
+                              });
+                          startGame(options);
+                      },
+                  // What the missing bundle and the clips that it held log on their way.
+                  .toleratedErrors = {"Download file failed", "ZuEngine::IOException: Download file failed",
+                                      "ZuEngine::FileLoadException: Unable to load bundle",
+                                      "ZuRuntime::FileMultipleLoadException", "Audio Clip has failed to load"}}};
+    Player player{game};
+
+    game.start();
+    Shortcuts::reachHome(game, player);
+    EXPECT_EQ(GameStateMachine::instance().currentState(), UI_Home);
+    EXPECT_NE(Kelvo::Marchfall::Dungeon::DungeonManager::getWorld(), nullptr) << "the first stage is running";
+    std::size_t soundRequests = 0;
+    for (const auto& request : server.requests())
+        soundRequests += request.path == soundsPath ? 1 : 0;
+    EXPECT_GT(soundRequests, 0u);
 }
 
 /// A packaged folder of tables and bundles, copied from the shipped one, for the content compiler to publish.

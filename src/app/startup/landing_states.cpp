@@ -87,7 +87,8 @@ bool hasSeenStory() {
     return seen.value_or(0) > 0;
 }
 
-/// The story's sounds. A blank line is no sound, and a name that no loaded settings know would never finish loading.
+/// The story's sounds. A blank line is no sound, and a name that no loaded settings know would never finish loading;
+/// one that cannot be loaded, as when the sounds' bundle could not be downloaded, is left out of the story too.
 Future<> loadStorySounds() {
     const GameSettingInfo* setting = GameSettingInfo::manager().tryGetValue("sfxNewPlayerStoryUI");
     const EngineAudioStudio* studio = EngineAudioStudio::instance();
@@ -100,7 +101,7 @@ Future<> loadStorySounds() {
             LogUtil::logWarning("No sound settings hold " + name + ", so the story goes on without it");
             continue;
         }
-        loads.push_back(AudioController::instance().loadSound(AudioChannels::UI, name, 1, false));
+        loads.push_back(AudioController::preloadSound(AudioChannels::UI, name, 1, false));
     }
     return futures::all(loads).asAny();
 }

@@ -1,6 +1,10 @@
 #include "game/audio/audio_controller.h"
 
+#include "core/error_ptr.h"
+#include "core/errors.h"
 #include "core/events/registration.h"
+#include "core/futures/future.h"
+#include "core/log.h"
 #include "core/observable/collections.h"
 #include "core/singleton.h"
 #include "framework/options/options_controller.h"
@@ -77,6 +81,14 @@ bool AudioController::isInitialized() {
 
 IAudioSystem& AudioController::instance() {
     return AudioState::instance().system();
+}
+
+Future<> AudioController::preloadSound(const std::string& channel, const std::string& eventName, float volume,
+                                       bool loop) {
+    return instance().loadSound(channel, eventName, volume, loop).recoverWith([eventName](const ErrorPtr& error) {
+        LogUtil::logWarning("Going on without the sound " + eventName + ": " + error->message());
+        return futures::success();
+    });
 }
 
 std::function<void()> AudioController::createPlayAction(std::string channel, std::string eventName) {

@@ -20,6 +20,11 @@ bool isInitialized();
 /// The studio for as long as it lives; a `DummyAudioSystem` before and after.
 IAudioSystem& instance();
 
+/// Loads a sound that what waits for it can do without, such as a stage's music or an effect's sound: a load that
+/// fails, as when the sounds' bundle cannot be downloaded, is logged and answers success, so that the stage or effect
+/// comes without its sound rather than not at all.
+Future<> preloadSound(const std::string& channel, const std::string& eventName, float volume, bool loop);
+
 /// These act on whichever system is in use when they are called.
 std::function<void()> createPlayAction(std::string channel, std::string eventName);
 std::function<void()> createStopAction(std::string channel);

@@ -46,11 +46,9 @@ private:
         case ActionEventType::SpawnTargetEffect:
             return futures.addPool<ActionEventVisual>(TemplatePoolManager::instance(), holder.stringData, count);
         case ActionEventType::PlaySound:
-            return futures.push_back(
-                AudioController::instance().loadSound(AudioChannels::SFX, holder.stringData, 1, false));
+            return futures.push_back(AudioController::preloadSound(AudioChannels::SFX, holder.stringData, 1, false));
         case ActionEventType::PlayVoice:
-            return futures.push_back(
-                AudioController::instance().loadSound(AudioChannels::VO, holder.stringData, 1, false));
+            return futures.push_back(AudioController::preloadSound(AudioChannels::VO, holder.stringData, 1, false));
         }
     }
 

@@ -278,7 +278,7 @@ void StagePreloader::preloadMusic(Batch& batch, const std::string& bgmEvent) {
     if (const std::string previous = std::exchange(currentBGM, bgmEvent); previous != bgmEvent && !isBlank(previous))
         AudioController::instance().unloadSound(previous);
     if (!isBlank(bgmEvent))
-        batch.loads.push_back(AudioController::instance().loadSound(AudioChannels::BGM, bgmEvent, 1, true));
+        batch.loads.push_back(AudioController::preloadSound(AudioChannels::BGM, bgmEvent, 1, true));
 }
 
 void StagePreloader::preloadCharacters(Batch& batch, const StageParam& param) {
