@@ -17,6 +17,7 @@
 #include "game/screens/support/popup_test.h"
 #include "game/screens/widgets/item_popups.h"
 #include "runtime/time/synchronized_time.h"
+#include "ui/core/scope.h"
 #include "ui/panels/ui_root.h"
 
 #include <gmock/gmock.h>
@@ -235,6 +236,38 @@ TEST_F(RewardsTest, ANameTakesNoDigits) {
     click(rename, "confirmButton");
     EXPECT_TRUE(rename.enabled()) << "the same name is refused, and the popup stays";
     log.clear();
+}
+
+TEST_F(RewardsTest, TheRenameButtonCentresItsPriceAndAFreeChangeShowsItsWordAlone) {
+    logIn();
+    EditUserNameUI& rename = EditUserNameUI::instance();
+    attach("UI/ChangeNameOverframeUI", rename);
+    const auto place = [](std::string_view name) {
+        const Engine::SceneObject* button =
+            UIRoot::instance().findPanel("UI/ChangeNameOverframeUI")->sceneObject().findDescendant("confirmButton");
+        const Engine::SceneObject* found = button ? button->findDescendant(name) : nullptr;
+        return std::pair(button ? button->rectTransform().worldBounds() : Engine::Rect{},
+                         found && found->activeInHierarchy() ? found->rectTransform().worldBounds() : Engine::Rect{});
+    };
+
+    rename.showPanel();
+    runSeconds(0.5);
+    const auto [button, word] = place("Value");
+    ASSERT_GT(word.width, 0);
+    EXPECT_NEAR(word.center().x, button.center().x, 1) << "no room is kept for an icon the free change lacks";
+    rename.hidePanel();
+    runSeconds(0.5);
+
+    StatisticsController::instance().useFeature(UserProfileController::SET_USERNAME_SUBSCRIPTION_ID).value();
+    rename.showPanel();
+    runSeconds(0.5);
+    const auto [paidButton, icon] = place("Icon");
+    const Engine::Rect price = place("Value").second;
+    ASSERT_GT(icon.width, 0) << "the second change shows its currency";
+    EXPECT_LT(icon.xMax(), price.x);
+    EXPECT_NEAR((icon.x + price.xMax()) / 2, paidButton.center().x, 5) << "the icon and the amount, centred together";
+    rename.hidePanel();
+    runSeconds(0.5);
 }
 
 TEST_F(RewardsTest, TheProfilesPortraitNeverHidesTheProfile) {
