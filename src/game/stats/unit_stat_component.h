@@ -79,24 +79,6 @@ public:
     /// Gives back one ban without that, for whoever settles the unit's fate itself.
     void liftDeathBanQuietly() { --_banDeathCount; }
 
-    ModifiableUnitStat_BigInt MaxHealth;
-    ModifiableUnitStat_BigInt Defense;
-    ModifiableUnitStat_BigInt Accuracy;
-    ModifiableUnitStat_BigInt Evasion;
-    ModifiableUnitStat_BigInt AttackDamage;
-    ModifiableUnitStat_Float AttackSpeed;
-    ModifiableUnitStat_Float MovementSpeed;
-    ModifiableUnitStat_Float CriticalDamageMultiplier;
-    ModifiableUnitStat_Float CriticalChance;
-    ModifiableUnitStat_Float CriticalResist;
-    ModifiableUnitStat_Float AttackRange;
-    ModifiableUnitStat_Float AbilityCooldownSpeed;
-    ModifiableUnitStat_Float VulnerableHitDamageMultiplier;
-    ModifiableUnitStat_Float VulnerableHitChance;
-    ModifiableUnitStat_Float DamageReductionMultiplier;
-    ModifiableUnitStat_Float DamageReductionChance;
-    ModifiableUnitStat_Float BarrierDamageReductionMultiplier;
-
     // Bans nest: whoever raises a count lowers it again.
     int banMovementCount = 0;
     int banAbilityCastCount = 0;
@@ -106,8 +88,38 @@ public:
 
     float SquadUnitDivisionMultiplier = 1; ///< One over the number of soldiers in the unit's squad.
 
+private:
+    // What every frame reads, of this unit and of the units that look at it, lies here near the start: the bans, the
+    // health and whether a stat has modifiers take a few cache lines instead of one apiece across the whole object.
+    int _banDeathCount = 0;
+    /// A bit for each stat in the order of `forEachStat`, set once it has had a modifier. The stats lie far apart, and
+    /// each frame's step reads only those that have one.
+    std::uint32_t statsWithModifiers = 0;
+    bool isChangingAtOnce = false;
+    Variable<BigInt> currentHealth;
+
 protected:
     Variable<float> abilityCooldown;
+
+public:
+    // The stats that moving and attacking read every frame come first.
+    ModifiableUnitStat_Float AttackSpeed;
+    ModifiableUnitStat_Float MovementSpeed;
+    ModifiableUnitStat_Float AttackRange;
+    ModifiableUnitStat_Float CriticalDamageMultiplier;
+    ModifiableUnitStat_Float CriticalChance;
+    ModifiableUnitStat_Float CriticalResist;
+    ModifiableUnitStat_Float AbilityCooldownSpeed;
+    ModifiableUnitStat_Float VulnerableHitDamageMultiplier;
+    ModifiableUnitStat_Float VulnerableHitChance;
+    ModifiableUnitStat_Float DamageReductionMultiplier;
+    ModifiableUnitStat_Float DamageReductionChance;
+    ModifiableUnitStat_Float BarrierDamageReductionMultiplier;
+    ModifiableUnitStat_BigInt MaxHealth;
+    ModifiableUnitStat_BigInt Defense;
+    ModifiableUnitStat_BigInt Accuracy;
+    ModifiableUnitStat_BigInt Evasion;
+    ModifiableUnitStat_BigInt AttackDamage;
 
 private:
     /// Calls `visit(stat, baseValue)` for each stat.
@@ -116,15 +128,10 @@ private:
     void onMaxHealthUpdate(const BigInt& newMax);
 
     UnitStatTemplate _statBase;
-    Variable<BigInt> currentHealth;
     BigInt _previousMaxHealth;
-    bool isChangingAtOnce = false;
-    int _banDeathCount = 0;
-    /// Held by pointer, so that this header, which many include, needs only the token's name.
+    /// Held by pointer, so that this header, which many include, needs only the token's name. It listens to
+    /// `MaxHealth`, so it comes after the stats.
     std::unique_ptr<Registration> onMaxHealthUpdateReg;
-    /// A bit for each stat in the order of `forEachStat`, set once it has had a modifier. The stats lie far apart, and
-    /// each frame's step reads only those that have one.
-    std::uint32_t statsWithModifiers = 0;
 };
 
 } // namespace Kelvo::Marchfall::Dungeon
