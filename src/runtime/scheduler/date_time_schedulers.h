@@ -8,7 +8,9 @@ namespace ZuRuntime {
 
 extern template class EngineScheduler<DateTime, double>;
 
-/// On the device's clock, read in UTC so that a change of time zone cannot hold up a task. Delays are seconds.
+/// On the device's clock, read in UTC so that a change of time zone cannot hold up a task. Delays are seconds. Its time
+/// never goes back: a clock set back would hold every task up by as much, so from there on it runs that far ahead of
+/// the clock.
 class DateTimeScheduler : public EngineScheduler<DateTime, double> {
 public:
     static DateTimeScheduler& Shared();
@@ -20,6 +22,10 @@ public:
 
 protected:
     void onFrame() override { advance(); }
+
+private:
+    mutable DateTime lastReading;
+    mutable TimeSpan setBack; ///< how far the clock has been set back in all while this ran
 };
 
 /// On the server's clock. Nothing runs before the first synchronisation. Delays are seconds.

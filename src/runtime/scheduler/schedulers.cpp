@@ -77,11 +77,17 @@ DateTimeScheduler& DateTimeScheduler::Shared() {
 }
 
 DateTime DateTimeScheduler::currentTime() const {
-    return DateTime::utcNow();
+    const DateTime reading = DateTime::utcNow() + setBack;
+    if (reading < lastReading)
+        setBack += lastReading - reading;
+    else
+        lastReading = reading;
+    return lastReading;
 }
 
 TaskCancelAction DateTimeScheduler::addTask(DateTime localTarget, Callback callback) {
-    return scheduler.addTask(localTarget.toUniversalTime(), std::move(callback));
+    currentTime(); // so that a setback since the last frame is counted
+    return scheduler.addTask(localTarget.toUniversalTime() + setBack, std::move(callback));
 }
 
 SynchronizedScheduler& SynchronizedScheduler::Shared() {

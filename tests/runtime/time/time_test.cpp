@@ -90,6 +90,20 @@ TEST_F(TimeTest, AChangeOfTimeZoneDoesNotHoldUpDeviceTasks) {
     EXPECT_EQ(heard, "da");
 }
 
+// A device task due in ten seconds comes ten seconds on, not an hour later, when the clock is set back an hour.
+TEST_F(TimeTest, AClockSetBackDoesNotHoldUpDeviceTasks) {
+    DateTimeScheduler::Shared().addTask(10, note('d'));
+    runSeconds(4);
+    DeviceClock::instance().advance(TimeSpan::fromHours(-1));
+    DateTimeScheduler::Shared().addTask(DateTime::now().addSeconds(3), note('a')); // by the clock as it now reads
+    runSeconds(2);
+    EXPECT_EQ(heard, "");
+    runSeconds(2);
+    EXPECT_EQ(heard, "a");
+    runSeconds(3);
+    EXPECT_EQ(heard, "ad");
+}
+
 TEST_F(TimeTest, ARepetitionSurvivesAZeroIntervalAndAFailingNeighbourAndEndsWithItsToken) {
     FrameTimeScheduler::Shared().addTask(0, [] { throw Exception("broken"); });
     Registration token = cancelWhenDropped(UnscaledFrameTimeScheduler::Shared().addRepeatingTask(0, 0, note('r')));
