@@ -22,6 +22,7 @@
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/level_table_info.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace ZuGameEngine {
@@ -131,8 +132,9 @@ void FormationController::loadFormations(const Json& stored) {
 }
 
 /// A hero that the player does not have, such as one that only a newer version knows (whose record this one keeps in
-/// the save but leaves out), leaves its slot empty, as no battle can field it. The saved formation keeps the hero until
-/// the team is changed. The heroes are read before the formations, so none yet means a player who has none.
+/// the save but leaves out), leaves its slot empty, as no battle can field it; a team that loses its leader so is led
+/// by its first hero left. The saved formation keeps the hero until the team is changed. The heroes are read before the
+/// formations, so none yet means a player who has none.
 FormationRecord FormationController::withOwnedHeroes(FormationRecord formation, std::string_view name) const {
     if (ownedHeroes->empty())
         return formation;
@@ -142,6 +144,11 @@ FormationRecord FormationController::withOwnedHeroes(FormationRecord formation, 
                 fmt::format("The formation {} leaves out {}, a hero that the player does not have", name, id));
             id.clear();
         }
+    }
+    const auto& slots = formation.characters;
+    if (!formation.isFormationValid()) {
+        if (const auto first = std::ranges::find_if_not(slots, isBlank); first != slots.end())
+            formation.leaderIndex = static_cast<int>(first - slots.begin());
     }
     return formation;
 }

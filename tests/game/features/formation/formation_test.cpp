@@ -86,9 +86,11 @@ TEST_F(Formations, AHeroThatThePlayerDoesNotHaveLeavesAnEmptySlotAndStaysInTheSa
                   "default_1": {"characters": ["archer", "", "newcomer"], "leaderIndex": 0},
                   "tower_1": {"characters": ["newcomer", "archer"], "leaderIndex": 0}}}})");
     EXPECT_EQ(formations().getFormationGroup("default")->at(1), (FormationRecord{{"archer", "", ""}, 0}));
-    EXPECT_FALSE(formations().getFormationGroup("tower")->containsKey(1)); // it has lost its leader
+    EXPECT_EQ(formations().getFormationGroup("tower")->at(1), (FormationRecord{{"", "archer"}, 1}));
     saveAndRestart();
-    EXPECT_EQ(records()["formationPresets"]["formations"]["default_1"]["characters"].at(2).asString(), "newcomer");
+    Json saved = records()["formationPresets"]["formations"];
+    EXPECT_EQ(saved["default_1"]["characters"].at(2).asString(), "newcomer");
+    EXPECT_EQ(saved["tower_1"]["characters"].at(0).asString(), "newcomer");
 }
 
 TEST_F(Formations, ASubscribersBestScoreStartsAfreshAndUnsavedScoresAreRolledBack) {
