@@ -70,17 +70,18 @@ private:
     void change(StateBase& next, const std::any& param);
     void abandonChanges();
 
+    // What every frame's tick reads comes first, so that it shares a cache line or two with the component's own flags.
     IGameClock* clock_ = nullptr;
-    std::vector<Engine::Handle<StateBase>> states; // by id
     Engine::Handle<StateBase> current;
+    double frameTimer = 0;
+    float _timeScale = 1;
+    bool paused_ = false;
+    Window window = Window::Idle;
     int defaultId = 0;
     int previousId = 0;
-    Window window = Window::Idle;
+    std::vector<Engine::Handle<StateBase>> states; // by id
     std::optional<Request> queued;
     unsigned resets = 0; // tells a running change that the machine was cleared under it
-    bool paused_ = false;
-    float _timeScale = 1;
-    double frameTimer = 0;
 };
 
 /// A machine over the state ids `A`, as its states and other components see it.

@@ -216,14 +216,17 @@ private:
     bool shouldShowHealthBar() const;
     void updateVisualSortingOrder(float y);
 
-    HorizontalFacingDirection defaultHorizontalFacingDirection = HorizontalFacingDirection::Right;
-    Engine::Handle<UnitHealthBar> healthBar;
-    UnitHealthBarSettings healthBarSettings;
+    // What every frame reads, of this unit and of the units that look at it, comes first, close to the component's
+    // own flags: a unit's step and a look at its life, place or size then take a cache line or two.
+    // Shared, so that a call into one of them survives the recycling of the unit.
+    std::shared_ptr<UnitStatComponent> stat_;
+    std::shared_ptr<UnitStatusComponent> status_;
+    int targetId_ = 0;
+    int targetLayerMask_ = 0;
+    float size_ = 0;
     float colliderSizeRatio = 1; ///< the height of the targeting oval over its width
-    std::vector<ActionEventHolder> onNormalDamageActions;
-    std::vector<ActionEventHolder> onCriticalDamageActions;
-    std::vector<Engine::Handle<Engine::Transform>> refPoints;
-    UnitEvents unitEvents;
+    HorizontalFacingDirection facing = HorizontalFacingDirection::Right;
+    HorizontalFacingDirection defaultHorizontalFacingDirection = HorizontalFacingDirection::Right;
 
     // Parts of the unit's own template, which live as long as it does.
     StateMachineBase* machine_ = nullptr;
@@ -231,15 +234,14 @@ private:
     Engine::CircleCollider* collider = nullptr;
     IUnitVisual* visual = nullptr;
     AnimationPlayer* animationPlayer_ = nullptr;
-
-    HorizontalFacingDirection facing = HorizontalFacingDirection::Right;
-    int targetId_ = 0;
-    int targetLayerMask_ = 0;
-    float size_ = 0;
     Engine::Handle<WorldInstance> world;
-    // Shared, so that a call into one of them survives the recycling of the unit.
-    std::shared_ptr<UnitStatComponent> stat_;
-    std::shared_ptr<UnitStatusComponent> status_;
+
+    Engine::Handle<UnitHealthBar> healthBar;
+    UnitHealthBarSettings healthBarSettings;
+    std::vector<ActionEventHolder> onNormalDamageActions;
+    std::vector<ActionEventHolder> onCriticalDamageActions;
+    std::vector<Engine::Handle<Engine::Transform>> refPoints;
+    UnitEvents unitEvents;
     std::vector<std::shared_ptr<UnitPassiveEvent>> passiveEvents; ///< oldest first
     std::vector<StateChangeRequest> requestQueue;
     /// Held by pointer, so that the sources that include this header need only the token's name.
