@@ -27,15 +27,19 @@ public:
 protected:
     void checkSkeleton(ContentCheck& check) const;
 
+    // `skeleton()` compares the figure with the skeleton's own on every call, so the two lie side by side; the names
+    // that only a rebuild reads come last.
     std::shared_ptr<const SkeletonData> data;
-    std::string skin;
-    std::string animation;
     bool loop = true;
     bool flipX = false;
     bool flipY = false;
 
 private:
     Skeleton skeleton_;
+
+protected:
+    std::string skin;
+    std::string animation;
 };
 
 } // namespace Engine
