@@ -10,11 +10,24 @@
 
 #include <algorithm>
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// The bytes of the blocks that the heap has handed out and not had back; 0 where it cannot say.
+double heapInUse() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd);
+#else
+    return 0;
+#endif
+}
 
 /// Squads of four in a pitched fight with a few more enemies than soldiers. Nobody dies, so the crowd keeps its size.
 /// Past 30 squads the formation grows by columns. The enemies' field widens by as much, so that it reaches past the
@@ -44,6 +57,7 @@ class Melee final : public UnitsTest {
 
 public:
     explicit Melee(int unitCount) : UnitsTest(settingsOf(unitCount)) {
+        const double heapBefore = heapInUse();
         const int squadCount = squadCountOf(unitCount);
         const int columns = columnsOf(unitCount);
         makeEverybodyTough();
@@ -67,6 +81,7 @@ public:
             worstOpeningFrame =
                 std::max(worstOpeningFrame, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         }
+        bytesPerUnit = (heapInUse() - heapBefore) / unitCount;
     }
 
     using UnitsTest::runFrames;
@@ -92,6 +107,9 @@ public:
 
     /// In microseconds.
     double worstOpeningFrame = 0;
+    /// What the heap grew by from before the crowd was made to the end of the opening, over the crowd's size: the
+    /// units with their pools' first copies, and whatever the fight keeps in flight.
+    double bytesPerUnit = 0;
 
 private:
     void TestBody() override {}
@@ -122,6 +140,7 @@ void battleFrame(benchmark::State& state) {
     std::ranges::sort(frames);
     state.counters["median_us"] = frames[frames.size() / 2];
     state.counters["opening_worst_us"] = melee.worstOpeningFrame;
+    state.counters["unit_bytes"] = melee.bytesPerUnit;
     state.counters["idle_enemies"] = melee.idleEnemyShare();
     state.counters["walking_back"] = melee.walkingBackShare();
     state.counters["x_real_time"] = {static_cast<double>(frames.size()) / 60, benchmark::Counter::kIsRate};
