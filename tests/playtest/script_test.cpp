@@ -36,6 +36,7 @@ class Counter final : public Engine::Component {
 
     void onFrame() override {
         label->setText(fmt::format("<color=#ff0000>{}</color> at {}", taps(), DateTime::utcNow().hour()));
+        network->setText(Engine::Device::instance().isNetworkReachable() ? "online" : "offline");
         if (slideFrames > 0) {
             --slideFrames;
             slider->rectTransform().setAnchoredPosition(slider->rectTransform().anchoredPosition() +
@@ -44,18 +45,20 @@ class Counter final : public Engine::Component {
     }
 
     Engine::Handle<Engine::Text> label;
+    Engine::Handle<Engine::Text> network;
     Engine::Handle<Engine::SceneObject> slider;
     int slideFrames = 0;
 
-    ENGINE_FIELDS(Engine::Component, label, slider)
+    ENGINE_FIELDS(Engine::Component, label, network, slider)
     ENGINE_ACTIONS(Engine::Component, add, complain, mutter, grumble, restart, slide)
 };
 
 constexpr const char* screen = R"(
     Canvas:
-    Counter: {label: Count, slider: Slider}
+    Counter: {label: Count, network: Network, slider: Slider}
     children:
       Count: {anchor: top-left, size: [400, 100], Text: }
+      Network: {anchor: top-right, size: [400, 100], Text: }
       Panel:
         children:
           - Row: {pos: [0, 300], size: 100, Image: , Button: {onClick: Game.add}}
@@ -121,11 +124,25 @@ TEST_F(ScriptTest, PlaysThroughRealInputAndKeepsDataAndClockAcrossLaunches) {
     EXPECT_THAT(output.str(), HasSubstr("\"A line far too long for its box\" spills out\n"));
 }
 
+TEST_F(ScriptTest, TheNetworkStaysCutOffWhenTheGameStartsAgain) {
+    EXPECT_EQ(play(R"(
+        network off
+        until text Network offline 1
+        relaunch
+        until text Network offline 1
+        network on
+        relaunch
+        until text Network online 1
+    )"),
+              std::nullopt);
+}
+
 TEST_F(ScriptTest, AFailureNamesItsLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"\njump", "test:2: jump: there is no such command"},
         {"wait soon", "SECONDS must be a number"},
         {"back twice", "'twice' is one word too many"},
+        {"monkey 3 often", "monkey takes only 'holds' after its number"},
         {"tap Count/Row", "Count/Row is not shown"},
         {"tap Row[2]\ntap Row", "test:2: tap Row: Row cannot be reached: a press there hits Game/Cover"},
         {"until text Count other 1", "it still reads \"0 at 12\""},

@@ -109,6 +109,7 @@ void GameRun::start() {
     DeviceClock::instance().set(settings.clock);
     Random::instance().seed(settings.seed + launchCount++);
     Engine::Device::instance().openDataFolder(settings.launch.dataFolder);
+    Engine::Device::instance().overrideReachability(reachability);
     if (settings.launch.screenSize)
         host().setScreenSize(*settings.launch.screenSize);
     host().setFrameDuration(frameDuration);
@@ -259,6 +260,11 @@ Engine::WindowlessHost& GameRun::host() {
 void GameRun::setFrameRate(double framesPerSecond) {
     frameDuration = 1 / framesPerSecond;
     host().setFrameDuration(frameDuration);
+}
+
+void GameRun::setNetwork(bool reachable) {
+    reachability = reachable;
+    Engine::Device::instance().overrideReachability(reachable);
 }
 
 void GameRun::setScreenSize(Engine::Vec2i size) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
     ~GameRun();
 
     void start();
-    /// Quits in the orderly way. The clock, the data folder and the screen stay for the next start.
+    /// Quits in the orderly way. The clock, the data folder, the screen and the network stay for the next start.
     void stop();
 
     /// Also starts the game again if it asks for that.
@@ -56,6 +57,8 @@ public:
     std::uint64_t seed() const { return settings.seed; }
     void setFrameRate(double framesPerSecond);
     void setScreenSize(Engine::Vec2i size);
+    /// Cuts the device off the network, or gives it back; the machine stays so when the game starts again.
+    void setNetwork(bool reachable);
     /// Whether each frame also builds its triangles, as it would in a window.
     void setDrawing(bool on) { isDrawing = on; }
     /// Every that many frames drawn, the screen's drawing, whose views copy what did not change from the frame before,
@@ -85,6 +88,7 @@ private:
     int launchCount = 0;
     bool isRunning = false;
     bool isDrawing = false;
+    std::optional<bool> reachability; ///< the device's own while unset
     int copyCheckInterval = 0;
     int framesToCopyCheck = 0;
     int copiesCompared = 0;

@@ -141,17 +141,19 @@ bool Player::closeTopPopup(int way) {
     return true;
 }
 
-void Player::fumble() {
+void Player::fumble(bool holds) {
     if (random.chance(0.3f) && closeTopPopup(random.next(3)))
         return game.runFor(random.chance(0.4f) ? 0 : random.range(0.0, 0.6));
     const int roll = random.next(100);
+    // Without holds the draws are those of the runs before holds came, so that an old seed plays the same game.
+    const double pressSeconds = holds && random.chance(0.3f) ? random.range(0.3, 3.0) : 0;
     if (roll < 72) {
-        tap(randomControl());
+        hold(randomControl(), pressSeconds);
     } else if (roll < 80) {
         tap(randomPoint());
     } else if (roll < 92) {
         const Vec2 from = roll % 2 ? randomControl() : randomPoint();
-        drag(from, randomPoint());
+        drag(from, randomPoint(), std::min(pressSeconds, 1.0));
     } else {
         pressKey(Engine::Key::Escape);
     }

@@ -22,8 +22,9 @@ public:
     void type(const std::string& text);
     /// Leaves the game in the background while the device's clock moves on.
     void stayAway(double seconds);
-    /// One random tap, drag or back key. A popup in front is often closed by one of the ways a player closes it.
-    void fumble();
+    /// One random tap, drag or back key. A popup in front is often closed by one of the ways a player closes it. With
+    /// `holds`, some of the taps are long presses instead, and some drags rest first, as a card is lifted.
+    void fumble(bool holds = false);
     /// Closes the popup in front by its close button (0), the back key (1) or a tap on its dim layer beside its window
     /// (2), whichever of them it offers. Throws when a popup that has left the stack stays up and takes taps. False
     /// when no popup is up or it offers no such way.

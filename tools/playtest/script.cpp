@@ -392,8 +392,12 @@ private:
     }
 
     void monkey(Words& words) {
-        for (auto left = static_cast<int>(std::ceil(words.number("N"))); left > 0; --left)
-            player.fumble();
+        const auto times = static_cast<int>(std::ceil(words.number("N")));
+        const bool holds = words.any();
+        if (holds && words.word("holds") != "holds")
+            throw StepFailure("monkey takes only 'holds' after its number");
+        for (int left = times; left > 0; --left)
+            player.fumble(holds);
     }
 
     void tree(Words& words) {
@@ -455,7 +459,7 @@ private:
         game.runFrame();
     }
 
-    void network(Words& words) { Engine::Device::instance().overrideReachability(words.onOrOff()); }
+    void network(Words& words) { game.setNetwork(words.onOrOff()); }
 
     void frameRate(Words& words) {
         const double rate = words.number("RATE");
