@@ -309,6 +309,8 @@ void Renderer::endFrame(RenderDevice* device) {
             if (std::shared_ptr<Texture> page = sprites->cache->takeOrderedPage())
                 device->expect(page);
         }
+        if (std::shared_ptr<Texture> page = GlyphCache::instance().takeOrderedPage())
+            device->expect(page);
         for (const std::weak_ptr<Texture>& target : std::exchange(targetsToExpect, {})) {
             if (std::shared_ptr<Texture> texture = target.lock())
                 device->expect(texture);
@@ -732,6 +734,8 @@ bool Renderer::readyUnseen(RenderDevice& device, const std::function<void(DrawLi
         if (std::shared_ptr<Texture> page = each->takeOrderedPage())
             device.expect(page);
     }
+    if (std::shared_ptr<Texture> page = glyphs.takeOrderedPage())
+        device.expect(page);
     // A frame that brought something across is followed by one more, which finds nothing left to bring: the first
     // frame drawn is to draw alone.
     return isBrought || isWorldLeft || cache.isAwaitingOrders() || cache.isRepacking() || glyphs.ordersWaiting() > 0;

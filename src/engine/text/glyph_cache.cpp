@@ -198,7 +198,17 @@ PixelRect GlyphCache::allocate(int width, int height) {
         shelf = shelves.insert(shelves.end(), {y, shelfHeight, 0});
     }
     shelf->used += width;
+    // The next page is made once rows reach three quarters of this one's height, as a screen that opens may well ask
+    // for more glyphs than the rest holds.
+    if (!nextPage && shelf->y + shelf->height > pageSize * 3 / 4) {
+        nextPage = Texture::create(pageSize, pageSize);
+        orderedPage = nextPage;
+    }
     return {shelf->used - width, shelf->y, width, height};
+}
+
+std::shared_ptr<Texture> GlyphCache::takeOrderedPage() {
+    return std::exchange(orderedPage, {}).lock();
 }
 
 void GlyphCache::startPage() {
@@ -206,7 +216,8 @@ void GlyphCache::startPage() {
         glyphs.clear();
         pageCount = 1;
     }
-    page = Texture::create(pageSize, pageSize);
+    page = nextPage ? std::move(nextPage) : Texture::create(pageSize, pageSize);
+    nextPage.reset();
     shelves.clear();
 }
 

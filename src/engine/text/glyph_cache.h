@@ -55,6 +55,10 @@ public:
     int missesThisFrame() const { return misses; }
     /// Glyphs ordered from the worker that have not joined the cache yet.
     std::size_t ordersWaiting() const { return ordered.size(); }
+    /// The page that glyphs will go onto once the one they go onto now is full, made once that one is mostly filled,
+    /// so that a device can make its copy ahead rather than in the frame whose glyphs find the page full; null if none
+    /// has been made since the last call.
+    std::shared_ptr<Texture> takeOrderedPage();
 
     GlyphCache();
     ~GlyphCache();
@@ -80,6 +84,8 @@ private:
     std::unordered_set<std::uint64_t> ordered;
     std::shared_ptr<Worker> worker;
     std::shared_ptr<Texture> page;
+    std::shared_ptr<Texture> nextPage;  ///< once `page` is mostly filled
+    std::weak_ptr<Texture> orderedPage; ///< until `takeOrderedPage`
     std::vector<Shelf> shelves;
     int pageCount = 0;
     bool mayBeCoarse = false;

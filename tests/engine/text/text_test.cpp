@@ -112,6 +112,28 @@ TEST_F(TextTest, AFullCacheStartsAfreshAndLetsGoOfItsPages) {
     EXPECT_TRUE(page(20));
 }
 
+TEST_F(TextTest, ThePageThatGlyphsGoOntoNextIsMadeAheadOnceTheirPageIsMostlyFull) {
+    lines("W", {}, {});
+    const TextLayout::Item& letter = layout.items()[0];
+    GlyphCache& cache = GlyphCache::instance();
+    const std::shared_ptr<Texture> first = cache.get(*letter.face, letter.glyph.index, 20, 0, 0).page;
+    EXPECT_EQ(cache.takeOrderedPage(), nullptr) << "nothing ahead while the page has room";
+    std::shared_ptr<Texture> ordered;
+    std::shared_ptr<Texture> next;
+    for (int size = 256; size > 60 && !next; --size) {
+        for (int shift = 0; shift < GlyphCache::shifts && !next; ++shift) {
+            const std::shared_ptr<Texture> page = cache.get(*letter.face, letter.glyph.index, size, 0, shift).page;
+            if (page != first)
+                next = page;
+            else if (std::shared_ptr<Texture> made = cache.takeOrderedPage())
+                ordered = std::move(made);
+        }
+    }
+    ASSERT_NE(ordered, nullptr) << "made before the page was full";
+    EXPECT_EQ(cache.takeOrderedPage(), nullptr) << "handed out once";
+    EXPECT_EQ(next, ordered) << "the glyphs go onto the page made ahead";
+}
+
 TEST_F(TextTest, ACoarseFrameOutOfTimeForGlyphsLeavesATextEmptyUntilItsGlyphsAreMade) {
     GlyphCache& cache = GlyphCache::instance();
     cache.setTimePerFrame(std::chrono::nanoseconds(0)); // one new glyph a frame
