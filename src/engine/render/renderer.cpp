@@ -671,7 +671,7 @@ void Renderer::expectOverlaySprites(const std::function<void(DrawList&)>& drawin
     cache.setMeasuringOnly(true);
     drawUnseen(cache, drawing);
     cache.setMeasuringOnly(false);
-    cache.expectBeside(cache.measuredNewPixels());
+    cache.expectInstead();
     if (std::shared_ptr<Texture> page = cache.takeOrderedPage())
         device->expect(page);
 }

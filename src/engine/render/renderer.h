@@ -188,10 +188,11 @@ public:
     void expectWorldSprites(const std::function<void(DrawList&)>& drawing, std::function<void()> whenReady,
                             std::function<void(DrawList&)> first = {});
 
-    /// Readies the page of the interface's sprites for what `drawing` would draw beside all that the interface has
-    /// drawn before, at the sizes it would draw them at, and draws nothing: for a first screen about to be shown after
-    /// the start-up's loading screens, whose pictures would otherwise grow the page in its first frames
-    /// (`SpriteCache::expectBeside`). A page that this needs is announced to the device at once, so that a device
+    /// Readies the page of the interface's sprites for what `drawing` would draw in place of all that the interface
+    /// has drawn before, at the sizes it would draw them at, and draws nothing: for a first screen about to be shown
+    /// after the start-up's loading screens, whose pictures would otherwise grow the page in its first frames, and
+    /// whose page would keep the size that the loading screens' pictures beside them called for
+    /// (`SpriteCache::expectInstead`). A page that this needs is announced to the device at once, so that a device
     /// whose frames nobody watches yet makes its copy before the screen is first drawn. Without a device it does
     /// nothing.
     void expectOverlaySprites(const std::function<void(DrawList&)>& drawing);

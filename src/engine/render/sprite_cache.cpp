@@ -664,9 +664,10 @@ void SpriteCache::prepare(const Sprite& sprite, float density, SpriteLook look, 
 
 void SpriteCache::setMeasuringOnly(bool value) {
     measuringOnly = value;
-    measured.clear();
-    if (value)
+    if (value) {
+        measured.clear();
         measuredPixels_ = measuredNewPixels_ = 0;
+    }
 }
 
 void SpriteCache::measure(const Sprite& sprite, float density, SpriteLook look, Vec2i stretch) {
@@ -675,7 +676,8 @@ void SpriteCache::measure(const Sprite& sprite, float density, SpriteLook look, 
     const Vec2i size = pixelsFor(sprite, level, stretch);
     const PixelRect withEdges{0, 0, size.x + 2, size.y + 2};
     const std::uint64_t key = keyOf(sprite, look, stretch);
-    if (!isShared(withEdges) || !measured.emplace(key, level).second)
+    // Each size once; those too large to share a page are noted, as shown, and not counted.
+    if (!measured.emplace(key, level).second || !isShared(withEdges))
         return;
     const std::int64_t pixelCount = areaOf({withEdges.width, withEdges.height});
     measuredPixels_ += pixelCount;
@@ -708,6 +710,27 @@ void SpriteCache::expectBeside(std::int64_t pixelCount) {
         stopCompacting();
     // A repack under way starts again onto the new page: its rasters are on the pages that it was leaving or on
     // those that it was filling, and either are left alike.
+    growForExpected(size);
+}
+
+void SpriteCache::expectInstead() {
+    std::unordered_set<std::uint64_t> shown;
+    for (const auto& [key, level] : measured)
+        shown.insert(key);
+    const auto isLeft = [&](std::uint64_t key) { return !shown.contains(key); };
+    if (std::erase_if(rasters, [&](const auto& entry) { return isLeft(entry.first); }) > 0)
+        placesChanged();
+    for (auto& [key, orders] : mailbox->orders) {
+        if (isLeft(key))
+            std::erase_if(orders, [](const Order& order) { return !order.isHeld; });
+    }
+    std::erase_if(mailbox->orders, [](const auto& entry) { return entry.second.empty(); });
+    const Vec2i size = pageSizeFor(sharedPixels() + orderedPixels() + measuredNewPixels_);
+    expectedPageSize = {};
+    if (size == pageSize)
+        return;
+    if (isCompacting)
+        stopCompacting();
     growForExpected(size);
 }
 

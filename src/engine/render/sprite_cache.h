@@ -155,6 +155,12 @@ public:
     /// all of them already, the cache orders at once one page that they would fill half of at most, and is repacked
     /// onto it, a repack under way included, so that a device can make the page's copy before the screen shows.
     void expectBeside(std::int64_t pixels);
+    /// As `expectBeside`, once measuring has counted the pictures that are about to be shown in place of all that the
+    /// cache holds, as a first screen's are in place of the start-up's loading screens: what it holds or has ordered
+    /// of other sprites goes, and unless the page is of the size that what is left and what was counted would fill
+    /// half of at most, it is repacked onto a page of that size, smaller or larger, ordered at once. The page is thus
+    /// sized for the screen as it first shows, rather than keep what the loading screens grew it to until a sweep.
+    void expectInstead();
     /// Whether the page that `expect` asked for has come, with its copy readied as far as the device has said
     /// (`checkOrderedPage`); true if it asked for none.
     bool hasExpectedPage() const;
@@ -402,7 +408,7 @@ private:
     Vec2i expectedPageSize{};
     /// Whether shared rasters have been ordered since the frame began, for `expectRoomForOrders` in the next.
     bool areOrdersToBeFitted = false;
-    /// The sprites and sizes counted while measuring, by key and level.
+    /// The sprites and sizes met while measuring last, by key and level, until measuring is set again.
     std::set<std::pair<std::uint64_t, int>> measured;
     std::int64_t measuredPixels_ = 0;
     std::int64_t measuredNewPixels_ = 0;

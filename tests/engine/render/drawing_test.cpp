@@ -1550,6 +1550,48 @@ TEST_F(CoarseSpriteCache, CountsBringingPicturesAcrossAndTakesTheRestInTheNextFr
     EXPECT_EQ(drawAll(unbounded, sprites), 7);
 }
 
+TEST_F(CoarseSpriteCache, APageSizedForPicturesShownInPlaceOfTheRestShrinksToThemAndLetsTheRestGo) {
+    std::vector<Sprite> loading; // what a loading screen showed: enough to grow the page to 2048 by 2048
+    for (int i = 0; i < 16; ++i)
+        loading.push_back(flagOfSize({400, 300 + 0.001f * float(i)}));
+    const std::vector<Sprite> home{flagOfSize({200, 100}), flagOfSize({100, 200}), flagOfSize({900, 900})};
+    SpriteCache cache(std::chrono::minutes(1));
+    std::vector<Vec2i> ordered;
+    std::vector<Sprite> all = loading;
+    all.insert(all.end(), home.begin(), home.end() - 1);
+    showOnOnePage(cache, all, ordered);
+    ASSERT_EQ(cache.currentPageSize(), Vec2i(2048));
+
+    cache.beginFrame(true);
+    cache.setMeasuringOnly(true);
+    for (const Sprite& sprite : home)
+        cache.findInTime(sprite, 1, SpriteLook::Normal);
+    cache.setMeasuringOnly(false);
+    cache.expectInstead();
+    EXPECT_EQ(cache.currentPageSize(), Vec2i(1024));
+    const std::shared_ptr<Texture> page = cache.takeOrderedPage();
+    ASSERT_NE(page, nullptr) << "ordered at once";
+    EXPECT_EQ(Vec2i(page->width(), page->height()), Vec2i(1024));
+    // What was shown before stays whole on the old page while the rasters move; the rest is gone.
+    const std::vector<Sprite> kept(home.begin(), home.end() - 1);
+    EXPECT_EQ(drawAll(cache, kept), 2);
+    EXPECT_EQ(drawAll(cache, {loading[0]}), 0);
+    ordered.clear();
+    showOnOnePage(cache, home, ordered);
+    EXPECT_EQ(cache.currentPageSize(), Vec2i(1024));
+    for (const Sprite& sprite : home)
+        EXPECT_TRUE(showsFlag(*cache.findInTime(sprite, 1, SpriteLook::Normal)));
+
+    // Pictures that need no other page leave it as it is.
+    cache.setMeasuringOnly(true);
+    for (const Sprite& sprite : home)
+        cache.findInTime(sprite, 1, SpriteLook::Normal);
+    cache.setMeasuringOnly(false);
+    cache.expectInstead();
+    EXPECT_EQ(cache.takeOrderedPage(), nullptr);
+    EXPECT_EQ(drawAll(cache, home), 3);
+}
+
 TEST_F(CoarseSpriteCache, ShowsTheNearestSizeWhileTheRightOneIsOnItsWay) {
     SpriteCache cache;
     const std::vector<Sprite> sprites{flagOfSize({100, 100})};
