@@ -196,13 +196,13 @@ public:
         chooseDrawingThreads();
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             failToOpen(SDL_GetError());
-        beforeHangUps = quitOnHangUp();
         // Left to itself, SDL falls back on a window that nobody can see.
         const std::string_view driver = SDL_GetCurrentVideoDriver();
         if ((driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
             SDL_Quit();
             failToOpen("neither X11 nor Wayland answers");
         }
+        beforeHangUps = quitOnHangUp(); // last, as only a video system that stays is ended by the destructor
     }
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
