@@ -4,12 +4,14 @@
 #include "core/error_ptr.h"
 #include "core/events/registration.h"
 #include "core/futures/future.h"
+#include "core/futures/validation.h"
 #include "core/lifetime.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
 #include "core/values/guid.h"
 #include "core/views/views.h"
+#include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/economy/reward_mail.h"
 #include "framework/errors/exceptions.h"
@@ -20,6 +22,7 @@
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/time/synchronized_time.h"
 
+#include <algorithm>
 #include <map>
 
 namespace ZuGameEngine {
@@ -135,8 +138,20 @@ Future<RewardData> MailController::collectMails(const std::vector<std::string>& 
     }));
 }
 
+/// A mail kept from a newer version may carry a reward that this version cannot read: it waits, unclaimed, for the
+/// version that can, rather than keep the other mails from being claimed all at once.
 Future<RewardData> MailController::collectAllMails() {
-    return collectMails(ListExtension::toList(unclaimedMails_->toVector(), &Mail::mailId));
+    const auto isReadable = [](const Mail& mail) {
+        return std::ranges::all_of(mail.rewards, [](const std::string& reward) {
+            return !Validation<GameItemPtr>::of([&] { return GameItemFactory::decode(reward); }).hasException();
+        });
+    };
+    std::vector<std::string> ids;
+    for (const Mail& mail : unclaimedMails_->toVector()) {
+        if (isReadable(mail))
+            ids.push_back(mail.mailId);
+    }
+    return collectMails(ids);
 }
 
 void MailController::removeAllClaimedMails() {

@@ -152,10 +152,17 @@ TEST_F(RewardsTest, MailsListUnclaimedFirstAndSoonestToExpireFirst) {
     EXPECT_EQ(text(*mailbox.entries().at(2), "expiryState", "state"), "inactive");
 }
 
-TEST_F(RewardsTest, AMailWithARewardThatThisVersionCannotReadShowsTheOthers) {
+// A mail kept from a newer version: the mailbox shows it with the rewards that it can read, and claiming all waits with
+// it for the version that can read the rest.
+TEST_F(RewardsTest, AMailWithARewardThatThisVersionCannotReadShowsTheOthersAndWaits) {
     logIn(R"json({"mails": [{"mailId": "later", "rewards": ["currency(hardCurrency,1)", "futureThing(a,1)"],
-                             "isClaimed": false}]})json");
-    EXPECT_EQ(MailUI::instance().entries().count(), 1);
+                             "isClaimed": false},
+                            {"mailId": "now", "rewards": ["currency(hardCurrency,2)"], "isClaimed": false}]})json");
+    EXPECT_EQ(MailUI::instance().entries().count(), 2);
+    const int before = gems();
+    ASSERT_TRUE(MailController::instance().collectAllMails().isSuccess());
+    EXPECT_EQ(gems(), before + 2);
+    EXPECT_FALSE(MailController::instance().mails()->at("later").isClaimed);
 }
 
 TEST_F(RewardsTest, RatingIsRewardedOnceAndNeverAskedAgain) {
