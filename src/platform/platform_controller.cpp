@@ -4,6 +4,7 @@
 #include "core/throw_error.h"
 #include "engine/device/device.h"
 #include "framework/services/deployment_stage.h"
+#include "framework/services/network_connection_checker.h"
 #include "platform/advertisement/countdown_video.h"
 #include "platform/cloud/account_service.h"
 #include "platform/login/login_bridge.h"
@@ -39,7 +40,7 @@ bool PlatformController::openUrl(const std::string& url) {
 }
 
 bool PlatformController::isNetworkOnline() {
-    return Engine::Device::instance().isNetworkReachable();
+    return NetworkConnectionChecker::isNetworkOnline();
 }
 
 std::string PlatformController::deviceUniqueIdentifier() {

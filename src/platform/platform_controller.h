@@ -30,7 +30,8 @@ std::shared_ptr<AccountService> createAccountService();
 /// scheme "file", is refused with a warning. Answers whether anything took it.
 bool openUrl(const std::string& url);
 
-/// Whether the device has a network besides the loopback.
+/// Whether the device has a network that reaches the game's server: one besides the loopback, or the loopback
+/// when that server is on this machine.
 bool isNetworkOnline();
 /// The device's identifier as the platform reports it: the same on every run on this machine.
 std::string deviceUniqueIdentifier();

@@ -228,7 +228,6 @@ protected:
     GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = file("settings.json")},
                   .clock = DateTime::parse("2027-01-04T12:00:00Z"),
                   .start = [this](const LaunchOptions& options) {
-                      Engine::Device::instance().overrideReachability(true); // the loopback is enough
                       stateWatch = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe(
                           [this](GameStateID, GameStateID to) {
                               if (to == UILoad)
@@ -281,7 +280,6 @@ TEST(SoundlessStartPlay, ANewPlayerWhoseSoundsCannotBeDownloadedReachesHomeWitho
                   .clock = DateTime::parse("2027-01-04T12:00:00Z"),
                   .start =
                       [&](const LaunchOptions& options) {
-                          Engine::Device::instance().overrideReachability(true); // the loopback is enough
                           stateWatch = GameStateMachine::instance().onBeforeChangeStateFromTo().subscribe(
                               [&](GameStateID, GameStateID to) {
                                   if (to == UILoad)
@@ -362,10 +360,7 @@ TEST(DevelopmentServerPlay, ATablePublishedAnewIsDownloadedOnceAndPlayed) {
                                  server.url()));
     GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = settings},
                   .clock = DateTime::parse("2027-01-04T12:00:00Z"),
-                  .start = [](const LaunchOptions& options) {
-                      Engine::Device::instance().overrideReachability(true); // the loopback is enough
-                      startGame(options);
-                  }}};
+                  .start = [](const LaunchOptions& options) { startGame(options); }}};
 
     game.start();
     ASSERT_TRUE(game.runUntil([] { return GameStateMachine::instance().currentState() > InfoLoad; }, 600));
@@ -394,10 +389,7 @@ TEST(DevelopmentServerPlay, EachNewerVersionReplacesTheCachedFilesAndDeletesThem
                                            server.url()));
     GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = settings},
                   .clock = realNow(), // which the back end checks a returning player's login against
-                  .start = [](const LaunchOptions& options) {
-                      Engine::Device::instance().overrideReachability(true); // the loopback is enough
-                      startGame(options);
-                  }}};
+                  .start = [](const LaunchOptions& options) { startGame(options); }}};
     const auto cached = [&](const std::string& cacheFolder) {
         std::vector<std::string> names;
         for (const std::string& file : Files::listFiles(Paths::join(folder.dataFolder(), cacheFolder)))

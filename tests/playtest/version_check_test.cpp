@@ -53,7 +53,6 @@ protected:
                   .clock = DateTime::parse("2027-01-04T12:00:00Z"),
                   .start = [this](const LaunchOptions& options) {
                       ++launches;
-                      Engine::Device::instance().overrideReachability(true); // the loopback is enough
                       startGame(options);
                   }}};
     Player player{game};

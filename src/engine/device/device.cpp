@@ -8,6 +8,7 @@
 #include "engine/application.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -108,20 +109,54 @@ std::string Device::uniqueId() {
     return fmt::format("{:016x}{:016x}", hash.high64, hash.low64);
 }
 
-bool Device::isNetworkReachable() const {
+bool Device::isNetworkReachable(std::string_view serverUrl) const {
     if (forcedReachability)
         return *forcedReachability;
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0)
+    ifaddrs* entries = nullptr;
+    if (getifaddrs(&entries) != 0)
         return false;
-    bool reachable = false;
-    for (const ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
+    std::vector<NetworkInterface> interfaces;
+    for (const ifaddrs* entry = entries; entry; entry = entry->ifa_next) {
         const int family = entry->ifa_addr ? entry->ifa_addr->sa_family : AF_UNSPEC;
-        const bool isUp = (entry->ifa_flags & (IFF_RUNNING | IFF_LOOPBACK)) == IFF_RUNNING;
-        reachable |= isUp && (family == AF_INET || family == AF_INET6);
+        if (family == AF_INET || family == AF_INET6)
+            interfaces.push_back({.isRunning = (entry->ifa_flags & IFF_RUNNING) != 0,
+                                  .isLoopback = (entry->ifa_flags & IFF_LOOPBACK) != 0});
     }
-    freeifaddrs(interfaces);
-    return reachable;
+    freeifaddrs(entries);
+    return reachesServer(interfaces, serverUrl);
+}
+
+bool Device::reachesServer(const std::vector<NetworkInterface>& interfaces, std::string_view serverUrl) {
+    const bool loopbackCounts = isLoopbackUrl(serverUrl);
+    return std::ranges::any_of(interfaces, [&](const NetworkInterface& entry) {
+        return entry.isRunning && (!entry.isLoopback || loopbackCounts);
+    });
+}
+
+bool Device::isLoopbackUrl(std::string_view url) {
+    // The host sits between the scheme's "//" and the path, after any user part; an IPv6 one is in brackets.
+    if (const std::size_t scheme = url.find("://"); scheme != std::string_view::npos)
+        url.remove_prefix(scheme + 3);
+    url = url.substr(0, url.find_first_of("/?#"));
+    if (const std::size_t user = url.rfind('@'); user != std::string_view::npos)
+        url.remove_prefix(user + 1);
+    std::string host;
+    if (url.starts_with('[')) {
+        const std::size_t close = url.find(']');
+        if (close == std::string_view::npos)
+            return false;
+        host = url.substr(1, close - 1);
+    } else {
+        host = url.substr(0, url.find(':'));
+    }
+    host = toLower(host);
+    if (host == "localhost" || host.ends_with(".localhost"))
+        return true;
+    in_addr ipv4{};
+    if (inet_pton(AF_INET, host.c_str(), &ipv4) == 1)
+        return (ntohl(ipv4.s_addr) >> 24) == 127;
+    in6_addr ipv6{};
+    return inet_pton(AF_INET6, host.c_str(), &ipv6) == 1 && IN6_IS_ADDR_LOOPBACK(&ipv6);
 }
 
 bool Device::openUrl(const std::string& url) {

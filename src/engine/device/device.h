@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -37,8 +39,18 @@ public:
     static std::string languageTag();
     /// 32 hexadecimal digits, the same on every run on this machine, and of no use to another program.
     std::string uniqueId();
-    /// Whether any network besides the loopback is up.
-    bool isNetworkReachable() const;
+    /// A network interface with an internet address, as the system lists it.
+    struct NetworkInterface {
+        bool isRunning = false;
+        bool isLoopback = false;
+    };
+    /// Whether a network that reaches the server at `serverUrl` is up: any besides the loopback, and the loopback
+    /// too when the server is on this machine. With no server, only a network besides the loopback counts.
+    bool isNetworkReachable(std::string_view serverUrl = {}) const;
+    /// The same answer for a given list of interfaces.
+    static bool reachesServer(const std::vector<NetworkInterface>& interfaces, std::string_view serverUrl);
+    /// Whether an address names this machine: "localhost", 127.0.0.0/8 or ::1. Names are not looked up.
+    static bool isLoopbackUrl(std::string_view url);
     void overrideReachability(std::optional<bool> reachable) { forcedReachability = reachable; }
 
     /// Opens an address in the program that the user has for its scheme. False on failure, and for a local file or a

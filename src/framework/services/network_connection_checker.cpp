@@ -5,6 +5,7 @@
 #include "core/singleton.h"
 #include "engine/device/device.h"
 #include "framework/errors/error_handler.h"
+#include "framework/services/deployment_stage.h"
 
 namespace ZuGameEngine {
 namespace {
@@ -19,12 +20,20 @@ const ErrorPtr& NetworkConnectionChecker::sharedException() {
     return OfflineError::instance().error;
 }
 
+bool NetworkConnectionChecker::isNetworkOnline() {
+    // The account service's root names the game's server; a deployment without one fetches only content.
+    const std::string& api = APIEndpoint::root();
+    const WebStorageEndpoint::Urls& content = WebStorageEndpoint::roots();
+    const std::string& server = !api.empty() || content.empty() ? api : content.front();
+    return Engine::Device::instance().isNetworkReachable(server);
+}
+
 bool NetworkConnectionChecker::isCarrierDataConnected() {
     return false;
 }
 
 Future<bool> NetworkConnectionChecker::checkConnectivity(ErrorResolution option) {
-    if (Engine::Device::instance().isNetworkReachable())
+    if (isNetworkOnline())
         return futures::success(isCarrierDataConnected());
     const ErrorPtr& offline = sharedException();
     if (option == ErrorResolution::NoHandle)

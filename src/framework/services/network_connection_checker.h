@@ -12,6 +12,9 @@ public:
 
 namespace NetworkConnectionChecker {
 
+/// Whether a network that reaches the game's server is up. A server on this machine is reached over the loopback,
+/// which counts then; otherwise only another network does.
+bool isNetworkOnline();
 /// Whether the device is online through a mobile carrier, whose data is metered; a desktop's never is.
 bool isCarrierDataConnected();
 /// The one error of every offline failure, made with the first: whoever meets it twice knows it for the same one.

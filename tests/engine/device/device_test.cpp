@@ -46,6 +46,34 @@ TEST_F(DeviceTest, OpensAddressesButNoFiles) {
     EXPECT_THAT(host().openedUrls(), testing::ElementsAre("https://example.org/a?b=c", "market://details"));
 }
 
+TEST_F(DeviceTest, TheLoopbackReachesOnlyAServerOnThisMachine) {
+    using Interfaces = std::vector<Device::NetworkInterface>;
+    const Interfaces loopbackOnly{{.isRunning = true, .isLoopback = true}, {.isRunning = false, .isLoopback = false}};
+    const Interfaces wired{{.isRunning = true, .isLoopback = true}, {.isRunning = true, .isLoopback = false}};
+    const Interfaces allDown{{.isRunning = false, .isLoopback = true}, {.isRunning = false, .isLoopback = false}};
+    const struct {
+        const char* server;
+        bool isLoopback;
+    } cases[] = {{"http://127.0.0.1:8080", true},
+                 {"https://localhost/api", true},
+                 {"http://[::1]:9000/x", true},
+                 {"http://127.9.0.3", true},
+                 {"http://user@LOCALHOST:1", true},
+                 {"http://a.localhost", true},
+                 {"https://example.org", false},
+                 {"http://128.0.0.1", false},
+                 {"http://127.0.0.1.example.org", false},
+                 {"http://localhost@example.org", false},
+                 {"", false}};
+    for (const auto& [server, isLoopback] : cases) {
+        SCOPED_TRACE(server);
+        EXPECT_EQ(Device::isLoopbackUrl(server), isLoopback);
+        EXPECT_EQ(Device::reachesServer(loopbackOnly, server), isLoopback);
+        EXPECT_TRUE(Device::reachesServer(wired, server));
+        EXPECT_FALSE(Device::reachesServer(allDown, server));
+    }
+}
+
 TEST_F(DeviceTest, PreferencesKeepTheirValuesAndTypes) {
     PreferenceStore& store = PreferenceStore::instance();
     store.setInt("count", -3);

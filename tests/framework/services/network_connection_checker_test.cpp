@@ -3,6 +3,7 @@
 #include "framework/services/network_connection_checker.h"
 
 #include "engine/device/device.h"
+#include "framework/services/deployment_stage.h"
 #include "framework/support/error_dialog.h"
 #include "runtime/support/runtime_test.h"
 
@@ -28,6 +29,19 @@ TEST_F(NetworkConnectionCheckerTest, AsksThePlayerUntilTheDeviceIsOnline) {
     EXPECT_TRUE(checkConnectivity(ErrorResolution::Retry).isSuccess());
     EXPECT_EQ(questions, 4);
     log.clear();
+}
+
+TEST_F(NetworkConnectionCheckerTest, AServerOnThisMachineIsReachedOverTheLoopback) {
+    // Every machine has a running loopback, so a server on it is always in reach, whatever else is up.
+    APIEndpoint::setRoot("http://127.0.0.1:8125");
+    EXPECT_TRUE(NetworkConnectionChecker::isNetworkOnline());
+    EXPECT_TRUE(checkConnectivity(ErrorResolution::NoHandle).isSuccess());
+    APIEndpoint::setRoot("");
+    WebStorageEndpoint::setCdnUrl("http://localhost:8125");
+    EXPECT_TRUE(NetworkConnectionChecker::isNetworkOnline()) << "without an account service the content server counts";
+
+    Engine::Device::instance().overrideReachability(false);
+    EXPECT_FALSE(NetworkConnectionChecker::isNetworkOnline()) << "a network switched off stays off";
 }
 
 } // namespace
