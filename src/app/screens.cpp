@@ -58,9 +58,9 @@
 #include "game/screens/widgets/widget_links.h"
 #include "game/tutorial/guide_ui.h"
 #include "platform/login/online_platform_service.h"
+#include "ui/panels/close_popup.h"
 #include "ui/panels/ui_root.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace Kelvo::Marchfall {
@@ -83,7 +83,9 @@ void attach(const std::string& viewPath) {
 class GameHomeLinks final : public HomeLinks {
 public:
     Future<bool> askYesNo(const LocalizationKey& title, const LocalizationKey& message) override {
-        return BooleanRequestConfirmationUI::instance().show(title.localized(), message.localized());
+        Future<bool> answer = BooleanRequestConfirmationUI::instance().show(title.localized(), message.localized());
+        questionAsked = answer;
+        return answer;
     }
     void closeQuestion() override { BooleanRequestConfirmationUI::instance().hidePanel(); }
 
@@ -121,41 +123,31 @@ public:
         // Each close answers one calendar and brings up the next of the same showing, if any.
         if (calendarsShown && !calendarsShown->isCompleted()) {
             for (int left = DailyLoginController::instance().availableCalendars()->count();
-                 left > 0 && !calendarsShown->isCompleted() && isUp<DailyLoginUI>(); --left)
+                 left > 0 && !calendarsShown->isCompleted() && isPopupUp<DailyLoginUI>(); --left)
                 DailyLoginUI::instance().hidePanel();
         }
-        closeIfUp<EditUserNameUI>();
-        closeIfUp<EditUserIconUI>();
-        closeIfUp<UserInfoUI>();
-        closeIfUp<PurchaseWindowUI>();
-        closeIfUp<MonthCardPromotionUI>();
-        closeIfUp<AllBundlePopupUI>();
-        closeIfUp<PopupBundleUI>();
-        closeIfUp<CharacterStatUI>();
+        // The question is shared with the other screens: only one that home asked, and that is still open, goes.
+        if (questionAsked && !questionAsked->isCompleted() && isPopupUp<BooleanRequestConfirmationUI>())
+            closeQuestion();
+        closePopupIfUp<EditUserNameUI>();
+        closePopupIfUp<EditUserIconUI>();
+        closePopupIfUp<UserInfoUI>();
+        closePopupIfUp<PurchaseWindowUI>();
+        closePopupIfUp<MonthCardPromotionUI>();
+        closePopupIfUp<AllBundlePopupUI>();
+        closePopupIfUp<PopupBundleUI>();
+        closePopupIfUp<CharacterStatUI>();
         // The hero's page that the fighter's stats lead to, which the screens of the heroes close as they are left too.
         if (CharacterDetailUI::hasInstance())
             CharacterDetailUI::instance().abortIfShown();
-        closeIfUp<BossSummonSettingUI>();
-        closeIfUp<MailUI>();
-        closeIfUp<SettingUI>();
+        closePopupIfUp<BossSummonSettingUI>();
+        closePopupIfUp<MailUI>();
+        closePopupIfUp<SettingUI>();
     }
 
 private:
-    /// Whether the popup is up on the stack of popups; one already on its way out is not.
-    template <class Popup>
-    static bool isUp() {
-        if (!Popup::hasInstance())
-            return false;
-        const auto& stack = PopupPanelElement::popupUIStack();
-        return std::ranges::find(stack, &Popup::instance()) != stack.end();
-    }
-    template <class Popup>
-    static void closeIfUp() {
-        if (isUp<Popup>())
-            Popup::instance().hidePanel();
-    }
-
     std::optional<Future<bool>> calendarsShown; // the showing that home's button asked for last
+    std::optional<Future<bool>> questionAsked;  // home's latest yes or no question
 };
 
 /// Where a tap on a widget leads.

@@ -35,6 +35,7 @@
 #include "game/screens/widgets/voice_button.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/core/property_value_enum.h"
+#include "ui/panels/close_popup.h"
 
 namespace Kelvo::Marchfall::UI {
 
@@ -357,6 +358,12 @@ void CharacterDetailUI::onPanelShown(const StateParamPtr& stateParam, int prevSt
 }
 
 void CharacterDetailUI::_hidePanel() {
+    // The popups that this page opened act on the hero it shows, and go with it: they would stay over the screen
+    // behind, the gear's arrows turning a page that is gone and a reset answered for a hero no longer in sight. What
+    // tells of what the player just got (an advance's new star, a story's reward) stays until the player has seen it.
+    closePopupIfUp<CharacterResetLevelUI>();
+    closePopupIfUp<AccessoryUI>();
+    closePopupIfUp<CharacterStoryUI>();
     if (HomeMenuUI::hasInstance() && std::exchange(isBackRegistered, false))
         HomeMenuUI::instance().unregisterBackButton(*this);
     cancelLevelUpHold(); // no release comes once the page has gone
