@@ -126,6 +126,9 @@ public:
                  left > 0 && !calendarsShown->isCompleted() && isPopupUp<DailyLoginUI>(); --left)
                 DailyLoginUI::instance().hidePanel();
         }
+        // The item tooltip tells of something on home, in one of its popups or in the frame's purse, and is in front of
+        // them all. The reward notice stays: it tells of what the player has just got, and is answered once seen.
+        closePopupIfUp<TooltipUI>();
         // The question is shared with the other screens: only one that home asked, and that is still open, goes.
         if (questionAsked && !questionAsked->isCompleted() && isPopupUp<BooleanRequestConfirmationUI>())
             closeQuestion();
