@@ -127,7 +127,9 @@ TEST_F(PictureWorkersTest, AWorkerOutOfWorkKeepsWhatItsJobsFreedForAWhileAndThen
     if (!heapTakesSettings())
         GTEST_SKIP() << "Another allocator stands in for the heap here";
     giveLargeBlocksMemoryOfTheirOwn();
-    PictureWorkers::setFreeTopKeptFor(std::chrono::seconds(1));
+    // Long beside the gap between two jobs, which a loaded machine can stretch past a second by leaving this thread
+    // without a processor.
+    PictureWorkers::setFreeTopKeptFor(std::chrono::seconds(5));
     // The jobs are given one at a time, each waited for, so that a worker runs out of work after each; only a worker's
     // first job is bound to find nothing kept.
     const auto jobsOneByOne = [] {
