@@ -230,6 +230,13 @@ std::vector<std::string> FormationCharacterListElement::shownIds() const {
     return ids;
 }
 
+void FormationCharacterListElement::setRoom(bool value) {
+    if (std::exchange(room, value) == value)
+        return;
+    // In the list's order, so that the first card out of the team takes the guide's hand again.
+    forEach([value](const Ptr& card) { card->addGuide.setEnabled(value); });
+}
+
 FormationCharacterListElement::Ptr FormationCharacterListElement::_createElement(const CharacterItemPtr& item) {
     auto card = std::make_shared<ItemElement>(item);
     ItemElement& self = *card;
@@ -264,6 +271,7 @@ FormationCharacterListElement::Ptr FormationCharacterListElement::createSelectio
             onEndDrag();
     });
     card->formation.setEnabled(false);
+    card->addGuide.setEnabled(room);
     return card;
 }
 

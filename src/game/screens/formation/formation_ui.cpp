@@ -101,6 +101,15 @@ void FormationUI::setFormation(const std::string& formationKey, int page) {
         [copy, errors](const std::string& id) { copy->removeCharacter(id, errors); });
     characterList_.setOnCharacterDetailButtonClicked([this](const std::string& id) { onCharacterDetailClicked(id); });
     characterList_.setOnBeginDrag([this](const std::string& id) { startListDrag(id); });
+    shownCache = &cache;
+    roomReg = cache.characterCountSingleSeq()->onAnyChange([this] { showRoom(); });
+    showRoom();
+}
+
+void FormationUI::showRoom() {
+    const bool room = !shownCache || shownCache->characterCountSingleSeq()->contentOr(0) < shownCache->capacity();
+    characterList_.setRoom(room);
+    saveDue.setEnabled(!room && isAnyDirty());
 }
 
 FormationUI::EditCache& FormationUI::getEditCache(const std::string& formationKey, int page) {
@@ -109,7 +118,10 @@ FormationUI::EditCache& FormationUI::getEditCache(const std::string& formationKe
         return *found->second;
     const FormationRecord saved = FormationController::instance().getFormationGroup(formationKey)->valueOr(page);
     EditCache& cache = *editCaches.emplace_back(page, std::make_unique<EditCache>(formationKey, page, saved)).second;
-    editRegs += cache.dirtyEvent().subscribe([this] { saveButton.setInteractable(isAnyDirty()); });
+    editRegs += cache.dirtyEvent().subscribe([this] {
+        saveButton.setInteractable(isAnyDirty());
+        showRoom();
+    });
     return cache;
 }
 
@@ -126,6 +138,8 @@ void FormationUI::cleanCache(int page) {
     formationSlots.releaseFormation();
     for (auto& [cachedPage, cache] : editCaches)
         cache->unregister();
+    roomReg.unregister();
+    shownCache = nullptr;
     editCaches.clear();
     editRegs.unregister();
     currentPage_ = page;
@@ -155,6 +169,7 @@ bool FormationUI::save() {
     }
     // After a refusal the pages left unsaved can still be saved.
     saveButton.setInteractable(isAnyDirty());
+    showRoom();
     return succeeded;
 }
 

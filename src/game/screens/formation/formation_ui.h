@@ -90,6 +90,9 @@ private:
     void showCount(int count, int capacity);
     void resolveLeader(bool chosen);
     void showError(const std::string& errorKey) const;
+    /// Points the guide at the save button once the page shown is full and changed, and at the characters to add
+    /// while it has room.
+    void showRoom();
 
     GridLayoutGroupElement& gridLayout = add<GridLayoutGroupElement>("");
     SimpleBar& heroIndicators = add<SimpleBar>("heroIndicators");
@@ -125,6 +128,8 @@ public:
 
     ButtonElement& detailButton = add<ButtonElement>("detailButton");
     ButtonElement& addButton = add<ButtonElement>("addButton");
+    /// What the guide's hand points at on the add button, taken away while the team has no room for the character.
+    UIElement& addGuide = addButton.add<UIElement>("guide");
     ButtonElement& removeButton = add<ButtonElement>("removeButton");
     UIElement& inactive = add<UIElement>("inactive");
     UIElement& formation = add<UIElement>("formation");
@@ -172,6 +177,9 @@ public:
     void deselectCharacterElement() { selectionToggler.clear(); }
     /// The ids of the cards shown, in order.
     std::vector<std::string> shownIds() const;
+    /// Whether the team has room for one more: the guide points at an add button only then, as one that can only be
+    /// refused would lead a new player nowhere.
+    void setRoom(bool room);
 
     void setOnBeginDrag(IdAction action) { onBeginDrag = std::move(action); }
     void setOnEndDrag(Action action) { onEndDrag = std::move(action); }
@@ -208,6 +216,7 @@ private:
     Registration characterCountReg, emptyReg;
     Registration keptWatch, keptRefresh; // end with the list, so they may capture `this`
     bool keptRefreshDue = false;
+    bool room = true;
     IdAction onBeginDrag;
     Action onEndDrag;
     IdAction onDetailButtonClicked, onAddButtonClicked, onRemoveButtonClicked;
@@ -287,6 +296,9 @@ private:
     void startSlotDrag(int index);
     void startListDrag(const std::string& characterId);
     void showError(const std::string& errorKey) const;
+    /// Points the guide at the save button once the page shown is full and changed, and at the characters to add
+    /// while it has room.
+    void showRoom();
 
     StateControl<EditMode>& state = add<StateControl<EditMode>>("");
     StateControl<std::string>& formationKeyState = add<StateControl<std::string>>("formationKeyState");
@@ -298,6 +310,7 @@ private:
     ButtonElement& leaderButton = add<ButtonElement>("leaderButton");
     ButtonElement& autoButton = add<ButtonElement>("autoButton");
     ButtonElement& saveButton = add<ButtonElement>("saveButton");
+    UIElement& saveDue = saveButton.add<UIElement>("due");
     ButtonElement& closeButton = add<ButtonElement>("closeButton");
     ModelElement& editModel = add<ModelElement>("editModel");
     ButtonElement& raycastBlocker = add<ButtonElement>("raycastBlocker");
@@ -305,6 +318,8 @@ private:
     std::string formationKey_;
     std::vector<std::pair<int, std::unique_ptr<EditCache>>> editCaches; ///< in the order the pages were first viewed
     RegistrationGroup editRegs;
+    EditCache* shownCache = nullptr; // the page on screen, one of editCaches
+    Registration roomReg;
     int currentPage_ = 1;
     std::unique_ptr<Promise<int>> formationEditPromise; // by pointer, as the leader's choice
     int editGeneration = 0;
