@@ -360,7 +360,10 @@ void HomeMenuUI::showSelectedFormation() {
     combatPower.setFormation(record ? &*record : nullptr);
 }
 
-void HomeMenuUI::onStateChanged(GameStateID, GameStateID to) {
+void HomeMenuUI::onStateChanged(GameStateID from, GameStateID to) {
+    // The purse opens over the screen shown, which a change of screen takes away; a change of stage stays on home.
+    if (from != GameStateID::DUNGEON_PRELOAD && to != GameStateID::DUNGEON_PRELOAD)
+        currencyList.setEnabled(false);
     if (to == GameStateID::UI_Home) {
         navigationBar.deselect();
         backButton.setPreferredState(BackButtonState::inactive);
