@@ -14,7 +14,7 @@ void registerTutorialGameComponents(Engine::ComponentRegistry& registry) {
     registry.add<TutorialController, TutorialStartState, TutorialSpawnBossState, TutorialFightState,
                  TutorialEndFightState, TutorialClearState>();
     registry.add<TutorialWorldInstance, TutorialEventTriggerBehaviour, TutorialEventListenerBehaviour>();
-    registry.add<GuideCaption>();
+    registry.add<GuideCaption, GuideHint>();
 }
 
 } // namespace Kelvo::Marchfall::Tutorial

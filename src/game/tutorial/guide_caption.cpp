@@ -28,7 +28,17 @@ bool fitsIn(const Rect& card, const Rect& area) {
     return card.y >= area.y && card.yMax() <= area.yMax();
 }
 
+/// The widget that claims `id`, while it is up; null otherwise.
+const Component* upWidget(const std::string& id) {
+    const Component* widget = ZuRuntime::UI::ScopeRequest::claimant(id);
+    return widget && widget->sceneObject().activeInHierarchy() ? widget : nullptr;
+}
+
 } // namespace
+
+bool GuideHint::isHidden() const {
+    return std::ranges::any_of(hiddenBy, [](const std::string& id) { return upWidget(id) != nullptr; });
+}
 
 Rect GuideCaption::place(Vec2 size, const Rect& target, const std::vector<Rect>& blocked, const Rect& area, float gap) {
     const float width = std::min(size.x, area.width);
@@ -58,7 +68,8 @@ std::vector<Rect> GuideCaption::shownHints(bool& hasHints) const {
             continue;
         hasHints = true;
         Rect area = sibling->rectTransform().worldBounds();
-        if (!sibling->activeInHierarchy() || area.isEmpty())
+        const GuideHint* hint = sibling->getComponent<GuideHint>();
+        if (!sibling->activeInHierarchy() || area.isEmpty() || (hint && hint->isHidden()))
             continue;
         area.height += handRoom * scale; // the hand rests on its top edge
         hints.push_back(area);
@@ -89,8 +100,7 @@ std::vector<Rect> GuideCaption::shownClear() const {
     std::vector<Rect> shown;
     for (const std::string& id : clear) {
         // Only while it is up: one that comes and goes, such as the revive button, leaves its place to the card.
-        const Component* widget = ZuRuntime::UI::ScopeRequest::claimant(id);
-        if (widget && widget->sceneObject().activeInHierarchy())
+        if (const Component* widget = upWidget(id))
             shown.push_back(widget->rectTransform().worldBounds());
     }
     return shown;

@@ -9,11 +9,25 @@
 
 namespace Kelvo::Marchfall::Tutorial {
 
+/// Beside a hint of the guide: the widgets that, while up, cover the one that it points at, as the hero's page covers
+/// the list of heroes. The hint stays under them, but the caption does not speak of what the player cannot see.
+class GuideHint final : public Engine::Component {
+public:
+    /// Whether one of `hiddenBy` is up.
+    bool isHidden() const;
+
+private:
+    std::vector<std::string> hiddenBy;
+
+    ENGINE_FIELDS(Engine::Component, hiddenBy)
+};
+
 /// Keeps the guide's caption clear of what its step points at. It stands beside the hints of its look and moves its
 /// card next to the last hint shown: above it when that lies in the lower half of the screen, below it otherwise, past
 /// the other hints and the widgets that claim one of `clear`, and within the safe area. While its look has hints and
-/// none is shown, the step is done or out of sight, and so is the card; a look without hints leaves the card where its
-/// template puts it, but for a widget of `clear` that is up there, which it moves above until that goes.
+/// none is shown (or each is under a widget that hides it), the step is done or out of sight, and so is the card; a
+/// look without hints leaves the card where its template puts it, but for a widget of `clear` that is up there, which
+/// it moves above until that goes.
 class GuideCaption final : public Engine::Component {
 public:
     /// Where a card of `size` goes beside `target` without covering it or any of `blocked`, within `area`; all in the
