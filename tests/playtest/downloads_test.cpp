@@ -254,6 +254,23 @@ TEST_F(BundleDownloadPlay, DownloadsTheBundlesOnceAndPlaysFromTheCache) {
     EXPECT_EQ(bundleDownloads(), downloaded) << "the second start reads the cache";
 }
 
+TEST_F(BundleDownloadPlay, TheBackgroundDownloadWaitsOfflineForTheRetryOfThePlayer) {
+    game.start();
+    Shortcuts::reachHome(game, player);
+    Engine::Device::instance().overrideReachability(false);
+    const Future<bool> allowed = AssetBundlePrefetchManager::instance().canPrefetchBundles();
+    const auto isAsked = [] { return !findShown("ErrorConfirmationUI").empty(); };
+    for (int frame = 0; frame < 6000 && !isAsked(); ++frame)
+        Validation<>::of([&] { game.runFrame(); }); // the error dialog logs the error that it shows
+    ASSERT_TRUE(isAsked()) << "offline, the player is asked to retry";
+    EXPECT_FALSE(allowed.isCompleted());
+
+    Engine::Device::instance().overrideReachability(true);
+    player.tap(player.reach("ErrorConfirmationUI/retryButton"));
+    ASSERT_TRUE(game.runUntil([&] { return allowed.isCompleted(); }, 600));
+    EXPECT_TRUE(allowed.isSuccess() && allowed.value()) << "online again, the bundles may come";
+}
+
 /// A new player whose connection gives out after the first screens' bundles, before the sounds, which come in the
 /// background: the opening, the story and the first stage go on without their sounds, rather than stop on a stage
 /// that never starts.

@@ -176,7 +176,7 @@ AssetBundleDownloadState::downloadMinRequiredBundles(const std::vector<std::stri
 void AssetBundleDownloadState::_onExit() {
     const std::string platform = AssetPlatform::currentPlatform();
     AssetBundlePrefetchManager::instance().setHooks(
-        {.checkConnectivity = [] { return NetworkConnectionChecker::checkConnectivity(ErrorResolution::NoHandle); },
+        {.checkConnectivity = [] { return NetworkConnectionChecker::checkConnectivity(ErrorResolution::Retry); },
          .backgroundDownloadBundles =
              [](const std::string& on) { return AssetBundleInfo::manager().getBackgroundDownloadBundles(on); }});
     if (settings().has(BootstrapOption::LoadBundle))
