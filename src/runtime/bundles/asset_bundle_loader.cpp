@@ -19,6 +19,31 @@
 namespace ZuRuntime {
 namespace {
 
+// The steps of a download go on at once from a step that is over already. A future derived from it would fail
+// inside the call that makes it, before the caller could listen to it, and its failure would be reported as one
+// that nobody handles.
+
+/// `step.flatmap(fn)`, but with `fn` called at once, or the failure handed on as it stands, when `step` is over.
+template <typename T, typename Fn>
+auto flatmapNow(const Future<T>& step, Fn fn) {
+    using Next = std::decay_t<decltype(fn(step.value()))>;
+    if (!step.isCompleted())
+        return step.flatmap(std::move(fn));
+    if (step.isFailure())
+        return futures::failure<typename Next::Value>(step.exception());
+    return Next(fn(step.value()));
+}
+
+/// `step.recoverWith(fn)`, but with `fn` called at once when `step` has failed already.
+template <typename T, typename Fn>
+Future<T> recoverNow(const Future<T>& step, Fn fn) {
+    if (!step.isCompleted())
+        return step.recoverWith(std::move(fn));
+    if (step.isFailure())
+        return fn(step.exception());
+    return step;
+}
+
 using LoadType = AssetBundleLoader::LoadType;
 using Location = AssetBundleLoader::Location;
 
@@ -363,48 +388,48 @@ Future<ContentBundlePtr> AssetBundleLoader::loadServerBundle(const std::string& 
         return futures::failure<ContentBundlePtr>(
             ArgumentException("A bundle name may not lead elsewhere: " + bundleName));
     const std::string url = getFullServerBundlePath(bundleName, rootIndex);
-    return getServerBundle(url, version, downloadOnly, 0)
-        .recoverWith([this, bundleName, version, downloadOnly, rootIndex, url,
-                      failures = std::move(failures)](const ErrorPtr& failure) mutable {
-            const ErrorPtr wrapped = FileLoadException("Unable to load bundle: " + url, failure);
-            LogUtil::logException(wrapped);
-            failures.push_back(wrapped);
-            if (rootIndex + 1 < serverBundleRoots.size())
-                return loadServerBundle(bundleName, version, downloadOnly, rootIndex + 1, std::move(failures));
-            return futures::failure<ContentBundlePtr>(
-                FileMultipleLoadException("Load bundle failed: " + bundleName, std::move(failures)));
-        });
+    const auto tryNextRoot = [this, bundleName, version, downloadOnly, rootIndex, url,
+                              failures = std::move(failures)](const ErrorPtr& failure) mutable {
+        const ErrorPtr wrapped = FileLoadException("Unable to load bundle: " + url, failure);
+        LogUtil::logException(wrapped);
+        failures.push_back(wrapped);
+        if (rootIndex + 1 < serverBundleRoots.size())
+            return loadServerBundle(bundleName, version, downloadOnly, rootIndex + 1, std::move(failures));
+        return futures::failure<ContentBundlePtr>(
+            FileMultipleLoadException("Load bundle failed: " + bundleName, std::move(failures)));
+    };
+    return recoverNow(getServerBundle(url, version, downloadOnly, 0), tryNextRoot);
 }
 
 Future<ContentBundlePtr> AssetBundleLoader::getServerBundle(const std::string& path, const std::string& version,
                                                             bool downloadOnly, int retryCount) {
-    return futures::exceptionToFailure([&] { return serverBundleStorage->getFile(path, version, downloadOnly); })
-        .flatmap([downloadOnly](const CacheFileGetResult& result) {
-            // The cache has checked the file against the hash and size in its name, on download and on reading.
-            if (downloadOnly)
-                return result.file.map([](const Bytes&) { return ContentBundlePtr(); });
-            return AssetBundleHelper::loadAssetBundleFromMemory(result.file);
-        })
-        .recoverWith([this, path, version, downloadOnly, retryCount](const ErrorPtr& failure) {
-            LogUtil::logException(failure);
-            return retryGetServerBundle(path, version, downloadOnly, retryCount);
-        });
+    const Future<CacheFileGetResult> file =
+        futures::exceptionToFailure([&] { return serverBundleStorage->getFile(path, version, downloadOnly); });
+    const Future<ContentBundlePtr> bundle = flatmapNow(file, [downloadOnly](const CacheFileGetResult& result) {
+        // The cache has checked the file against the hash and size in its name, on download and on reading.
+        if (downloadOnly)
+            return flatmapNow(result.file, [](const Bytes&) { return futures::success(ContentBundlePtr()); });
+        return AssetBundleHelper::loadAssetBundleFromMemory(result.file);
+    });
+    return recoverNow(bundle, [this, path, version, downloadOnly, retryCount](const ErrorPtr& failure) {
+        LogUtil::logException(failure);
+        return retryGetServerBundle(path, version, downloadOnly, retryCount);
+    });
 }
 
 Future<ContentBundlePtr> AssetBundleLoader::retryGetServerBundle(const std::string& path, const std::string& version,
                                                                  bool downloadOnly, int retryCount) {
     // What failed may be the cached copy, which must not be used again.
-    return serverBundleStorage->deleteCache(path, version)
-        .asAny()
-        .recoverWith([](const ErrorPtr&) { return futures::success(); })
-        .flatmap([this, path, version, downloadOnly, retryCount](const Nothing&) {
-            if (retryCount >= MAX_GET_BUNDLE_RETRY_COUNT)
-                return futures::failure<ContentBundlePtr>("Unable to get asset bundle: path=" + path +
-                                                          ", version=" + version);
-            LogUtil::logWarning(fmt::format("Retry get asset bundle: path={0}, version={1}, retryCount={2}", path,
-                                            version, retryCount + 1));
-            return getServerBundle(path, version, downloadOnly, retryCount + 1);
-        });
+    const Future<bool> deleted =
+        recoverNow(serverBundleStorage->deleteCache(path, version), [](const ErrorPtr&) { return futures::sFalse(); });
+    return flatmapNow(deleted, [this, path, version, downloadOnly, retryCount](bool) {
+        if (retryCount >= MAX_GET_BUNDLE_RETRY_COUNT)
+            return futures::failure<ContentBundlePtr>("Unable to get asset bundle: path=" + path +
+                                                      ", version=" + version);
+        LogUtil::logWarning(fmt::format("Retry get asset bundle: path={0}, version={1}, retryCount={2}", path, version,
+                                        retryCount + 1));
+        return getServerBundle(path, version, downloadOnly, retryCount + 1);
+    });
 }
 
 Future<> AssetBundleLoader::downloadMinRequiredBundles(const std::vector<std::string>& minRequiredBundles) {

@@ -1,3 +1,4 @@
+#include "core/error_ptr.h"
 #include "core/futures/future.h"
 #include "engine/content/resources.h"
 #include "engine/support/wave_file.h"
@@ -6,6 +7,8 @@
 #include "game/audio/audio_studio.h"
 #include "game/audio/components.h"
 #include "runtime/support/runtime_test.h"
+
+#include <gmock/gmock.h>
 
 namespace ZuGameEngine {
 namespace {
@@ -18,7 +21,8 @@ protected:
         addDataAsset("Events", R"(eventSettingsList:
             - {eventName: hit, clipPath: Tone, clipEnd: 8000}
             - {eventName: short, clipPath: Tone, clipStart: 2000, clipEnd: 4000}
-            - {eventName: tune, clipPath: Tone, loopStart: 2000, loopEnd: 6000, fadeOutTime: 0.25})");
+            - {eventName: tune, clipPath: Tone, loopStart: 2000, loopEnd: 6000, fadeOutTime: 0.25}
+            - {eventName: lost, clipPath: Nowhere})");
         addDataAsset("Late", "{preloadChannel: UI, eventSettingsList: [{eventName: late, clipPath: Tone}]}");
         addTemplate("Studio", R"(EngineAudioStudio:
             channels: [{channelName: BGM}, {channelName: SFX}, {channelName: UI}, {channelName: VO}]
@@ -98,6 +102,16 @@ TEST_F(AudioStudioTest, WhatCannotPlayIsLoggedAndRefused) {
     EXPECT_FALSE(studio->play("BGM", "hit"));
     EXPECT_EQ(log.errors, (std::vector<std::string>{"Audio event is not loaded: hit",
                                                     "Audio event loaded in incorrect channel: hit - channel: SFX"}));
+    log.clear();
+}
+
+TEST_F(AudioStudioTest, AClipThatFailedToLoadFailsEveryLaterLoadOnlyToItsCaller) {
+    const ErrorPtr first = finish(studio->loadSound("SFX", "lost", 1, false)).exception();
+    ASSERT_TRUE(first);
+    log.clear();
+    for (int load = 0; load < 2; ++load)
+        EXPECT_EQ(finish(studio->loadSound("SFX", "lost", 1, false)).exception().get(), first.get());
+    EXPECT_THAT(log.warnings, testing::IsEmpty()) << "each caller hears the failure, so none is reported";
     log.clear();
 }
 

@@ -121,6 +121,20 @@ TEST_F(CatalogueTest, MinimumBundlesAreDownloadedWithTheirDependenciesButNotLoad
     log.clear();
 }
 
+TEST_F(CatalogueTest, ABundleThatCannotBeDownloadedFailsOnlyToItsCallers) {
+    loader.initAssetManifest({publish("ui", {"http://one"})}, {});
+    useServers({"http://one"});
+    cache->served.clear();
+    // The cache answers at once here, so every step of the retries is over before the caller can listen.
+    for (bool downloadOnly : {false, true}) {
+        const Future<> load =
+            downloadOnly ? loader.downloadMinRequiredBundles({"ui"}) : loader.loadAllRequiredBundles("ui");
+        ASSERT_TRUE(finish(load).exception().is<FileMultipleLoadException>());
+    }
+    EXPECT_THAT(log.warnings, testing::Not(testing::Contains(HasSubstr("Unhandled Promise Failure"))));
+    log.clear();
+}
+
 TEST_F(CatalogueTest, BackgroundDownloadsWaitForPermissionAndStayOffCarrierData) {
     loader.initAssetManifest({publish("ui", {"http://one"})}, {});
     useServers({"http://one"});
