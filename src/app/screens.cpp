@@ -129,6 +129,8 @@ public:
         // The item tooltip tells of something on home, in one of its popups or in the frame's purse, and is in front of
         // them all. The reward notice stays: it tells of what the player has just got, and is answered once seen.
         closePopupIfUp<TooltipUI>();
+        // So does a hint that came over one of them, such as that of an offer's item in the purchase window.
+        closePopupIfUp<InformationUI>();
         // The question is shared with the other screens: only one that home asked, and that is still open, goes.
         if (questionAsked && !questionAsked->isCompleted() && isPopupUp<BooleanRequestConfirmationUI>())
             closeQuestion();

@@ -23,4 +23,16 @@ void closePopupIfUp() {
         Popup::instance().hidePanel();
 }
 
+/// Hides the singleton popup if it is up in front of `opener`, which it then belongs to: a popup shared by many, such
+/// as a hint, that came over the one now going away.
+template <class Popup>
+void closePopupIfOver(const PopupPanelElement& opener) {
+    if (!Popup::hasInstance())
+        return;
+    const auto& stack = PopupPanelElement::popupUIStack();
+    const auto below = std::ranges::find(stack, &opener);
+    if (below != stack.end() && std::find(below, stack.end(), &Popup::instance()) != stack.end())
+        Popup::instance().hidePanel();
+}
+
 } // namespace ZuRuntime::UI

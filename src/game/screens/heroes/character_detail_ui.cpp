@@ -22,6 +22,7 @@
 #include "game/features/notifications/notification_path.h"
 #include "game/info/character_info.h"
 #include "game/info/character_texts.h"
+#include "game/screens/dialogs/common_dialogs.h"
 #include "game/screens/heroes/accessory_ui.h"
 #include "game/screens/heroes/character_popups.h"
 #include "game/screens/heroes/character_story_ui.h"
@@ -364,6 +365,7 @@ void CharacterDetailUI::_hidePanel() {
     closePopupIfUp<CharacterResetLevelUI>();
     closePopupIfUp<AccessoryUI>();
     closePopupIfUp<CharacterStoryUI>();
+    closePopupIfOver<InformationUI>(*this); // a skill's hint
     if (HomeMenuUI::hasInstance() && std::exchange(isBackRegistered, false))
         HomeMenuUI::instance().unregisterBackButton(*this);
     cancelLevelUpHold(); // no release comes once the page has gone
