@@ -54,8 +54,9 @@ struct ICanvasModifier : CanvasMember {
     virtual void modifyCanvas(CanvasState& state) const = 0;
     /// False while what it does changes from one frame to the next by itself, as an animation does.
     virtual bool isSettled() const { return true; }
-    /// Differs from its previous value once what it does to hits may have changed without a note of the change, as a
-    /// plain field set or a move does: hit tests between collections compare it.
+    /// Differs from its previous value once what it does to hits or to drawing may have changed without a note of the
+    /// change, as a plain field set or a move does: hit tests between collections compare it, and so do frames that
+    /// draw from the last collection.
     virtual std::uint64_t hitKey() const { return 0; }
 
 protected:

@@ -46,6 +46,10 @@ void Selectable::modifyCanvas(CanvasState& state) const {
     }
 }
 
+std::uint64_t Selectable::hitKey() const {
+    return pressedScale != 1 && dip() != 0 ? std::uint64_t{transform().worldVersion()} + 1 : 0;
+}
+
 bool Selectable::isHit(Vec2 point) const {
     return rectTransform().rect().contains(point) && !getComponent<MeshGraphic>();
 }

@@ -32,6 +32,9 @@ public:
 
     void modifyCanvas(CanvasState& state) const override;
     bool isSettled() const override;
+    /// While it is drawn at another size, it is scaled about its centre as it was placed when collected; a move, which
+    /// tells nobody, scales it about another, and so counts.
+    std::uint64_t hitKey() const override;
     bool isHit(Vec2 point) const override;
     void onPointerDown(PointerEvent& event) override;
     void onPointerUp(PointerEvent& event) override;

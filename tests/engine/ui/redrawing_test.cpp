@@ -383,6 +383,25 @@ TEST_F(RedrawingTest, APressedButtonIsDrawnEachFrameWhileItDipsAndSpringsBack) {
     EXPECT_EQ(frame().viewsDrawn, 0);
 }
 
+TEST_F(RedrawingTest, AHeldButtonThatMovesIsDrawnAsADrawingFromScratchHasIt) {
+    // Held, it is drawn smaller about its centre; a move of what holds it, which tells nobody, moves that centre.
+    show("children: {Holder: {children: {Go: {size: 300, Image: {color: ff0000}, Button: {}}}}}");
+    frame();
+    pointer(HostEvent::Kind::PointerDown, boundsOf("Go").center());
+    runSeconds(0.1);
+    frame();
+    const Frame held = frame();
+    EXPECT_EQ(held.viewsDrawn, 0);
+    for (const Vec2 place : {Vec2(0.25f, 0), Vec2(0.25f, 40)}) {
+        SCOPED_TRACE(place.y);
+        object("Holder").rectTransform().setAnchoredPosition(place);
+        const Frame moved = frame();
+        EXPECT_EQ(moved.viewsDrawn, 1);
+        CanvasSystem::noteChange();
+        EXPECT_EQ(frameAfresh().triangles, moved.triangles);
+    }
+}
+
 TEST_F(RedrawingTest, ParticlesAtRestKeepTheFrameAndAreDrawnEachFrameOnceTheyAreEmitted) {
     show(R"yaml(
 children:
