@@ -27,8 +27,11 @@
 #include "runtime/threading/thread_util.h"
 #include "runtime/time/synchronized_time.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gmock/gmock.h>
+#include <thread>
 
 namespace Kelvo::Platform {
 namespace {
@@ -91,6 +94,19 @@ protected:
     }
     SyncHandler::Result sync() { return await(PlayerSaveService::Sync().syncPlayerData(false)); }
     CloudPlayerSaveResult forceSave() { return await(PlayerSaveService::forceSaveToCloud(true)); }
+    /// Runs frames until `done`: an upload crosses the loopback on the client's own thread, and a save that failed is
+    /// tried again by the clock, both of which a loaded machine may leave waiting for longer than any count of frames.
+    /// False after a minute.
+    bool runUntil(const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
 
     AccountStandIn standIn;
     std::vector<std::pair<ErrorPtr, ErrorResolution>> shown;
@@ -321,7 +337,12 @@ TEST_F(CloudSaveTest, ADocumentHeldButNeverWrittenIsComparedWithTheCloudCopy) {
         EXPECT_EQ(result.state, neverWritten ? State::SyncedUpload : State::SyncedDownload);
         EXPECT_TRUE(choices.empty());
         EXPECT_EQ(LocalUserDataController::instance().getLocalUserData() == held, neverWritten);
-        runSeconds(3); // the upload it queued
+        if (neverWritten) // the upload it queued
+            EXPECT_TRUE(runUntil([&] {
+                return heldMark(standIn.stored(playerId)) && Files::exists(saveFile()) && heldMark(localFile());
+            }));
+        else
+            runSeconds(3); // any upload it queued
         EXPECT_EQ(heldMark(standIn.stored(playerId)), neverWritten);
         EXPECT_EQ(heldMark(localFile()), neverWritten);
         Files::remove(saveFile());
@@ -369,8 +390,7 @@ TEST_F(CloudSaveTest, ACopyUploadedBeforeTheClockIsSetKeepsTheTimeOfItsLastSave)
     ASSERT_FALSE(SynchronizedTime::isSync());
 
     EXPECT_EQ(sync().state, State::SyncedUpload);
-    runSeconds(3); // the upload it queued
-    EXPECT_EQ(goldIn(standIn.stored(playerId)), 50);
+    EXPECT_TRUE(runUntil([&] { return goldIn(standIn.stored(playerId)) == 50; })); // the upload it queued
     EXPECT_EQ(Json::parse(standIn.stored(playerId)).getLong("lastTimestamp"), lastSave);
     EXPECT_EQ(Json::parse(localFile()).getLong("lastTimestamp"), lastSave);
     EXPECT_GT(Json::parse(localFile()).getLong("totalPlayTime"), 0);
