@@ -230,11 +230,19 @@ std::vector<std::string> FormationCharacterListElement::shownIds() const {
     return ids;
 }
 
-void FormationCharacterListElement::setRoom(bool value) {
-    if (std::exchange(room, value) == value)
+void FormationCharacterListElement::setRoom(bool forCharacter, bool forHero) {
+    if (room == forCharacter && heroRoom == forHero)
         return;
-    // In the list's order, so that the first card out of the team takes the guide's hand again.
-    forEach([value](const Ptr& card) { card->addGuide.setEnabled(value); });
+    room = forCharacter;
+    heroRoom = forHero;
+    // In the list's order, so that the first card that can join takes the guide's hand again.
+    forEach([this](const Ptr& card) { card->addGuide.setEnabled(isGuided(*card)); });
+}
+
+bool FormationCharacterListElement::isGuided(const ItemElement& card) const {
+    const CharacterItemPtr character =
+        CharacterGalleryController::instance().characterMap()->valueOr(card.characterId(), nullptr);
+    return room && (heroRoom || !character || character->characterType() != CharacterType::Hero);
 }
 
 FormationCharacterListElement::Ptr FormationCharacterListElement::_createElement(const CharacterItemPtr& item) {
@@ -271,7 +279,7 @@ FormationCharacterListElement::Ptr FormationCharacterListElement::createSelectio
             onEndDrag();
     });
     card->formation.setEnabled(false);
-    card->addGuide.setEnabled(room);
+    card->addGuide.setEnabled(isGuided(*card));
     return card;
 }
 

@@ -103,12 +103,14 @@ void FormationUI::setFormation(const std::string& formationKey, int page) {
     characterList_.setOnBeginDrag([this](const std::string& id) { startListDrag(id); });
     shownCache = &cache;
     roomReg = cache.characterCountSingleSeq()->onAnyChange([this] { showRoom(); });
+    heroRoomReg = cache.heroCountSingleSeq()->onAnyChange([this] { showRoom(); });
     showRoom();
 }
 
 void FormationUI::showRoom() {
     const bool room = !shownCache || shownCache->characterCountSingleSeq()->contentOr(0) < shownCache->capacity();
-    characterList_.setRoom(room);
+    const bool heroRoom = !shownCache || shownCache->heroCountSingleSeq()->contentOr(0) < shownCache->heroCount();
+    characterList_.setRoom(room, heroRoom);
     saveDue.setEnabled(!room && isAnyDirty());
 }
 
@@ -139,6 +141,7 @@ void FormationUI::cleanCache(int page) {
     for (auto& [cachedPage, cache] : editCaches)
         cache->unregister();
     roomReg.unregister();
+    heroRoomReg.unregister();
     shownCache = nullptr;
     editCaches.clear();
     editRegs.unregister();

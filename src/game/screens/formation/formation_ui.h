@@ -177,9 +177,9 @@ public:
     void deselectCharacterElement() { selectionToggler.clear(); }
     /// The ids of the cards shown, in order.
     std::vector<std::string> shownIds() const;
-    /// Whether the team has room for one more: the guide points at an add button only then, as one that can only be
-    /// refused would lead a new player nowhere.
-    void setRoom(bool room);
+    /// Whether the team has room for one more character, and for one more hero: the guide points at an add button only
+    /// when it would be taken, as one that can only be refused would lead a new player nowhere.
+    void setRoom(bool room, bool heroRoom);
 
     void setOnBeginDrag(IdAction action) { onBeginDrag = std::move(action); }
     void setOnEndDrag(Action action) { onEndDrag = std::move(action); }
@@ -216,7 +216,9 @@ private:
     Registration characterCountReg, emptyReg;
     Registration keptWatch, keptRefresh; // end with the list, so they may capture `this`
     bool keptRefreshDue = false;
-    bool room = true;
+    bool room = true, heroRoom = true;
+    /// Whether the guide may point at the card's add button.
+    bool isGuided(const ItemElement& card) const;
     IdAction onBeginDrag;
     Action onEndDrag;
     IdAction onDetailButtonClicked, onAddButtonClicked, onRemoveButtonClicked;
@@ -319,7 +321,7 @@ private:
     std::vector<std::pair<int, std::unique_ptr<EditCache>>> editCaches; ///< in the order the pages were first viewed
     RegistrationGroup editRegs;
     EditCache* shownCache = nullptr; // the page on screen, one of editCaches
-    Registration roomReg;
+    Registration roomReg, heroRoomReg;
     int currentPage_ = 1;
     std::unique_ptr<Promise<int>> formationEditPromise; // by pointer, as the leader's choice
     int editGeneration = 0;
