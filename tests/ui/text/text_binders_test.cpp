@@ -2,6 +2,7 @@
 #include "core/time/date_time.h"
 #include "engine/host.h"
 #include "runtime/time/synchronized_time.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/support/ui_test.h"
 #include "ui/text/fonts.h"

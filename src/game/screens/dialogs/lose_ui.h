@@ -5,6 +5,7 @@
 #include "game/info/namespaces.h"
 #include "game/screens/dialogs/muted_popup.h"
 #include "ui/core/sequence.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
 #include "ui/elements/state.h"

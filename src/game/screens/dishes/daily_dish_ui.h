@@ -7,6 +7,7 @@
 #include "game/screens/widgets/notification_elements.h"
 #include "game/screens/widgets/states.h"
 #include "ui/core/sequence.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/elements/selection.h"
 #include "ui/panels/panel.h"

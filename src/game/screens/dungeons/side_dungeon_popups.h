@@ -8,6 +8,7 @@
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/item_lists.h"
 #include "ui/core/sequence.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
 #include "ui/elements/state.h"

@@ -10,6 +10,7 @@
 #include "game/screens/widgets/states.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/bars.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/elements/selection.h"
 #include "ui/elements/state.h"

@@ -4,6 +4,7 @@
 #include "game/info/character_type.h"
 #include "game/info/namespaces.h"
 #include "game/screens/widgets/view_elements.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"

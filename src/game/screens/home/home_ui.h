@@ -12,6 +12,7 @@
 #include "game/screens/widgets/view_elements.h"
 #include "ui/anim/animation_elements.h"
 #include "ui/elements/bars.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/panels/panel.h"
 

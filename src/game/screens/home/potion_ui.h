@@ -9,6 +9,7 @@
 #include "game/screens/widgets/quantity_picker.h"
 #include "game/screens/widgets/states.h"
 #include "game/screens/widgets/view_elements.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/selection.h"
 #include "ui/panels/animated_popup.h"
 

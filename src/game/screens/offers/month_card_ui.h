@@ -5,6 +5,7 @@
 #include "game/screens/states/screen_state.h"
 #include "game/screens/widgets/item_lists.h"
 #include "ui/core/sequence.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"

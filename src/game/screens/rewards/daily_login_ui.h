@@ -8,6 +8,7 @@
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/states.h"
 #include "ui/anim/animation_elements.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
 #include "ui/layout/template_slots.h"

@@ -7,6 +7,7 @@
 #include "game/screens/widgets/item_lists.h"
 #include "game/screens/widgets/states.h"
 #include "ui/core/sequence.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"

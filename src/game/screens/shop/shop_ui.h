@@ -8,6 +8,7 @@
 #include "game/screens/widgets/notification_elements.h"
 #include "game/screens/widgets/states.h"
 #include "game/screens/widgets/tabs.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
 #include "ui/elements/interactive.h"
 #include "ui/elements/state.h"

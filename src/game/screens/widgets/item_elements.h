@@ -2,6 +2,7 @@
 
 #include "framework/economy/fwd.h"
 #include "game/screens/widgets/cell.h"
+#include "ui/elements/countdown_timer.h"
 #include "ui/elements/state.h"
 
 #include <memory>
