@@ -53,11 +53,11 @@ TEST_F(BackEndTest, LogsInNewAndKnownUsersWithSessionsForTheUserCalls) {
     EXPECT_EQ(second.at("profile").getLong("createdAt"), first.at("profile").getLong("createdAt"));
     EXPECT_FALSE(second.getBoolean("isNewUser"));
 
-    // The login ended the session before it.
+    // The login ended the session before it for the user calls, and for logins once the fresh one was used.
     const std::string authorization = userAuthorization(userId, second.getString("sessionToken"));
     EXPECT_EQ(postText("/systemService/checkConnectivity", "", userAuthorization(userId, firstSession)).status, 401);
-    EXPECT_EQ(logInReply(userId, firstSession).status, 401);
     EXPECT_EQ(postText("/systemService/checkConnectivity", "", authorization).status, 200);
+    EXPECT_EQ(logInReply(userId, firstSession).status, 401);
 
     EXPECT_EQ(postText("/systemService/getSystemFeatureRecords", "", authorization).json().at(0).getInt("index"), 3);
     EXPECT_EQ(post("/systemService/getSystemFeatureRecord", Json::object({{"featureId", "arena"}}), authorization)
@@ -67,6 +67,27 @@ TEST_F(BackEndTest, LogsInNewAndKnownUsersWithSessionsForTheUserCalls) {
     EXPECT_EQ(
         post("/systemService/getSystemFeatureRecord", Json::object({{"featureId", "raid"}}), authorization).status,
         404);
+}
+
+TEST_F(BackEndTest, ALoginWhoseReplyWasLostIsMadeAgainWithTheSameSession) {
+    const Json first = newUser();
+    const std::string userId = first.at("profile").getString("userId");
+    const std::string kept = first.getString("sessionToken");
+
+    // The client gave up on these replies, or was ended before they came, and so still holds its first session.
+    const std::string lost = logIn(userId, kept).getString("sessionToken");
+    logIn(userId, kept);
+    const Json again = logIn(userId, kept);
+    EXPECT_EQ(again.at("profile").getString("userId"), userId);
+    EXPECT_FALSE(again.getBoolean("isNewUser"));
+    EXPECT_EQ(logInReply(userId, lost).status, 401);
+
+    // Once the fresh session is used, the one that the logins kept is done with.
+    const std::string fresh = again.getString("sessionToken");
+    EXPECT_EQ(postText("/systemService/checkConnectivity", "", userAuthorization(userId, kept)).status, 401);
+    EXPECT_EQ(postText("/systemService/checkConnectivity", "", userAuthorization(userId, fresh)).status, 200);
+    EXPECT_EQ(logInReply(userId, kept).status, 401);
+    EXPECT_EQ(logInReply(userId, fresh).status, 200);
 }
 
 TEST_F(BackEndTest, AnExpiredSessionLogsInAgainAndServesNothingElse) {

@@ -142,7 +142,8 @@ void addBackEndRoutes(httplib::Server& http, Context& context) {
                   Replies::json(out, 200, loginReply(context, context.store.createUser()));
               }));
 
-    // The session of the user's last login proves the id, even once it has expired; the login ends it.
+    // The session of the user's last login proves the id, even once it has expired. The login keeps it until the fresh
+    // session is used, so a login whose reply was lost can be made again.
     http.Post("/authenticationService/androidUserAuth", [&context](const httplib::Request& in, httplib::Response& out) {
         const std::optional<UserAuthorization> authorization = userAuthorization(in);
         if (!authorization)
@@ -154,7 +155,7 @@ void addBackEndRoutes(httplib::Server& http, Context& context) {
         if (!userId || !userId->isString())
             return Replies::backEndError(out, 400, "PROTOCOL_ERROR");
         if (authorization->userId != userId->asString() ||
-            !context.store.isLatestUserSession(authorization->userId, authorization->sessionToken))
+            !context.store.isKeptUserSession(authorization->userId, authorization->sessionToken))
             return Replies::backEndError(out, 401, "Unauthorized");
         if (context.store.isBanned(authorization->userId))
             return Replies::backEndError(out, 403, "BANNED");

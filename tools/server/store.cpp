@@ -65,10 +65,15 @@ void Store::setGameStatus(std::string_view status) {
         .run();
 }
 
-void Store::replaceUserSession(UserLogin& login, std::int64_t time) {
+void Store::replaceUserSession(UserLogin& login, std::int64_t time, std::string_view keptHash) {
     login.sessionToken = Secrets::newToken();
     login.expiresAt = time + sessionLifetime;
-    Statement(*database, "DELETE FROM user_sessions WHERE user_id = ?").bind(1, login.userId).run();
+    // The session that this login was given stays until the fresh one is first used: a reply lost on the way, to a
+    // client that gave up waiting or was ended, must not leave the user with no session that logs in.
+    Statement(*database, "DELETE FROM user_sessions WHERE user_id = ? AND token_hash != ?")
+        .bind(1, login.userId)
+        .bind(2, keptHash)
+        .run();
     Statement(*database, "INSERT INTO user_sessions (token_hash, user_id, expires) VALUES (?, ?, ?)")
         .bind(1, Secrets::digest(login.sessionToken))
         .bind(2, login.userId)
@@ -86,7 +91,7 @@ Store::UserLogin Store::createUser() {
             .bind(2, time)
             .bind(3, time)
             .run();
-        replaceUserSession(login, time);
+        replaceUserSession(login, time, {});
     });
     return login;
 }
@@ -102,18 +107,28 @@ std::optional<Store::UserLogin> Store::signInUser(std::string_view userId, std::
             return;
         login = UserLogin{.userId = std::string(userId), .createdAt = select.integer(0)};
         Statement(*database, "UPDATE users SET last_login = ? WHERE user_id = ?").bind(1, time).bind(2, userId).run();
-        replaceUserSession(*login, time);
+        replaceUserSession(*login, time, Secrets::digest(sessionToken));
     });
     return login;
 }
 
 bool Store::isUserSession(std::string_view userId, std::string_view sessionToken) {
     const std::scoped_lock lock(mutex);
-    Statement select(*database, "SELECT 1 FROM user_sessions WHERE token_hash = ? AND user_id = ? AND expires > ?");
-    return select.bind(1, Secrets::digest(sessionToken)).bind(2, userId).bind(3, now()).step();
+    const std::string hash = Secrets::digest(sessionToken);
+    // The latest is the one inserted last. A login may have kept the one before it.
+    Statement select(*database, "SELECT expires > ?1 FROM user_sessions WHERE user_id = ?2 AND token_hash = ?3 AND "
+                                "rowid = (SELECT MAX(rowid) FROM user_sessions WHERE user_id = ?2)");
+    if (!select.bind(1, now()).bind(2, userId).bind(3, hash).step() || select.integer(0) == 0)
+        return false;
+    // The fresh session has come to the client, so the one that its login kept is done with.
+    Statement(*database, "DELETE FROM user_sessions WHERE user_id = ? AND token_hash != ?")
+        .bind(1, userId)
+        .bind(2, hash)
+        .run();
+    return true;
 }
 
-bool Store::isLatestUserSession(std::string_view userId, std::string_view sessionToken) {
+bool Store::isKeptUserSession(std::string_view userId, std::string_view sessionToken) {
     const std::scoped_lock lock(mutex);
     Statement select(*database, "SELECT 1 FROM user_sessions WHERE token_hash = ? AND user_id = ?");
     return select.bind(1, Secrets::digest(sessionToken)).bind(2, userId).step();

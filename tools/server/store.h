@@ -34,7 +34,8 @@ public:
     std::string gameStatus();
     void setGameStatus(std::string_view status);
 
-    /// A back-end user, with the session of its latest login. Each login ends the sessions before it.
+    /// A back-end user, with the session of its latest login. Each login ends the sessions before the one that it was
+    /// given, and that one ends once the fresh one is used.
     struct UserLogin {
         std::string userId;
         std::string sessionToken;
@@ -43,12 +44,12 @@ public:
         bool isNewUser = false;
     };
     UserLogin createUser();
-    /// A new session for the user whose latest session, expired or not, was `sessionToken`; nothing for any other.
+    /// A new session for the user who holds `sessionToken`, expired or not; nothing for any other.
     std::optional<UserLogin> signInUser(std::string_view userId, std::string_view sessionToken);
-    /// Whether the session is the user's latest and unexpired.
+    /// Whether the session is the user's latest and unexpired; if so, the session that its login kept ends.
     bool isUserSession(std::string_view userId, std::string_view sessionToken);
-    /// Whether the session is the user's latest, expired or not.
-    bool isLatestUserSession(std::string_view userId, std::string_view sessionToken);
+    /// Whether the user holds the session, expired or not: the latest, or the one that a login kept.
+    bool isKeptUserSession(std::string_view userId, std::string_view sessionToken);
     bool userExists(std::string_view userId);
     bool isBanned(std::string_view userId);
     /// False, and nothing changes, for a user that the server does not know.
@@ -99,7 +100,8 @@ public:
     std::optional<std::string> platformUserOfToken(std::string_view platform, std::string_view token);
 
 private:
-    void replaceUserSession(UserLogin& login, std::int64_t time);
+    /// Ends the user's sessions but the one of `keptHash`, and starts a fresh one.
+    void replaceUserSession(UserLogin& login, std::int64_t time, std::string_view keptHash);
     std::string newPlayer(std::int64_t time);
     Session newSession(std::string_view playerId, std::int64_t time);
 
