@@ -288,6 +288,9 @@ void CharacterDetailUI::levelUp() {
 
 void CharacterDetailUI::startLevelUpHold() {
     cancelLevelUpHold();
+    // A press on the page as it fades out would start a hold whose release never comes, levelling the hero unseen.
+    if (isHidden())
+        return;
     levelUpLongPressCancelAction = cancelWhenDropped(UnscaledFrameTimeScheduler::Shared().addRepeatingTask(
         levelUpHoldDelay, levelUpHoldInterval, [this] { levelUp(); }));
 }

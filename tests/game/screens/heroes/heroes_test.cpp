@@ -167,6 +167,15 @@ TEST_F(HeroScreens, APageThatGoesAwayDuringAHoldStopsSpending) {
     runSeconds(2);
     EXPECT_EQ(level(), 1);
     EXPECT_FALSE(detail().isLevelUpHeld());
+
+    // A press that lands on the page as it fades out, whose release goes nowhere once it has gone.
+    detail().inspect("knight").onFailure([] {});
+    runSeconds(0.5);
+    detail().abortIfShown();
+    press();
+    runSeconds(2);
+    EXPECT_EQ(level(), 1);
+    EXPECT_FALSE(detail().isLevelUpHeld());
 }
 
 TEST_F(HeroScreens, AdvancingShowsTheHeroBeforeAndAfterAndAPreviewCannotAdvance) {
