@@ -46,6 +46,7 @@ bool isAtHome() {
 /// Popups that the back key does not close, with the button that takes what they offer.
 constexpr std::pair<std::string_view, const char*> answeredByButton[] = {
     {"UI/OfflineRewardUI", "OfflineRewardUI/confirmButton"},
+    {"UI/LoseUI", "LoseUI/closeButton"}, // a weak team can lose before home has been quiet for long
 };
 
 /// Closes the top popup as a player would: by the back key, or by its button where the back key does nothing.
