@@ -35,6 +35,10 @@ def vanguard_pool(cast):
     return {"dropPoolId": "VanguardGacha", "dropInfo": entries}
 
 
+def golden_tickets(amount):
+    return f"currency(PickUpSummonTicket,{amount})"
+
+
 def lantern_id(year, month):
     return f"festivalLanterns{year:04}{month:02}"
 
@@ -53,9 +57,10 @@ def main(out):
                                      "Grand Muster's best. The banner leaves when its time runs out, and returns at the "
                                      "start of the next month."),
             "banner": "banner_muster", "templatePath": "GachaUI/MusterPanel",
+            # The golden tickets that the shop sells for the featured banner are spent first, then the Muster's own.
             "rollInfos": [
-                {"primaryCost": balance.tickets(count), "secondaryCost": balance.gems(GEMS_PER_SUMMON * count),
-                 "rollCount": count}
+                {"primaryCost": golden_tickets(count), "secondaryCost": balance.tickets(count),
+                 "tertiaryCost": balance.gems(GEMS_PER_SUMMON * count), "rollCount": count}
                 for count in (1, 10)],
             # Its odds do not grow with the Muster's level, which it still counts towards.
             "dropPoolInfos": [{"level": level, "dropPoolId": "VanguardGacha"} for level in range(1, len(MUSTER_LEVELS) + 1)]}],
