@@ -18,7 +18,7 @@ private:
     virtual void onIntervalReached() = 0;
 
     float interval;
-    double timeUntilNextExecute = 0;
+    float timeUntilNextExecute = 0;
 };
 
 /// Deals a share of the unit's maximum health.

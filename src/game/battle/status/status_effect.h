@@ -51,7 +51,7 @@ public:
     int senderId() const { return senderId_; }
 
     /// At least the largest float before it is added and after `expire`.
-    float remainingDuration() const { return duration - static_cast<float>(timer); }
+    float remainingDuration() const { return duration - timer; }
     bool isExpired() const;
     /// Its group drops it at the end of the frame.
     void expire();
@@ -83,11 +83,11 @@ protected:
     bool wasCleared() const { return cleared; }
 
 private:
-    static constexpr double stopped = std::numeric_limits<float>::lowest();
+    static constexpr float stopped = std::numeric_limits<float>::lowest();
 
     UnitController* carrier = nullptr;
     int senderId_ = 0;
-    double timer = stopped;
+    float timer = stopped; // in single precision: sixty frames of a sixtieth of a second fall just short of 1
     bool _isExpired = false;
     bool cleared = false;
     std::vector<Tag> tags_;

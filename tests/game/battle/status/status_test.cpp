@@ -208,6 +208,24 @@ TEST_F(StatusTest, TheHighestLevelOfEachSenderTicksEverySecond) {
     EXPECT_EQ(healthOf(*boss), fullHealth - 2 * (12'500 + 3125));
 }
 
+TEST_F(StatusTest, TimersAddUpFrameTimesInSinglePrecision) {
+    // Sixty frames of a sixtieth of a second add up to a little less than a second, so a second lasts 61 frames.
+    apply(Type::Stun, *hero, {}, 1);
+    apply(Type::Poison, *boss, {0.01f}, 10, 1, hero);
+    std::vector<int> ticks;
+    int lastStunnedFrame = 0;
+    for (int frame = 1; frame <= 130; ++frame) {
+        const int before = healthOf(*boss);
+        runFrames(1);
+        if (healthOf(*boss) < before)
+            ticks.push_back(frame);
+        if (hero->status().hasActiveStatus(Type::Stun))
+            lastStunnedFrame = frame;
+    }
+    EXPECT_THAT(ticks, testing::ElementsAre(1, 62, 123));
+    EXPECT_EQ(lastStunnedFrame, 60);
+}
+
 TEST_F(StatusTest, ABleedHurtsAndWeakensHeals) {
     apply(Type::Bleed, *hero, {0.5f, -0.25f, 0});
     runFrames(2);
