@@ -23,6 +23,7 @@
 
 #include "core/random.h"
 
+#include <fmt/core.h>
 #include <functional>
 #include <gmock/gmock.h>
 #include <ranges>
@@ -554,6 +555,40 @@ TEST_F(AreaAbilityTest, FirstHitActionsRunOnceACastAndOnHitActionsForEveryUnitHi
         EXPECT_GE(cast.hits, 6);
         EXPECT_EQ(cast.traps, cast.hits + 1);
     }
+}
+
+/// The sounds among the action events that the unit's skill states list, in their order.
+std::vector<std::string> soundsOf(const Engine::SceneObject& unit) {
+    ActionEventList actions;
+    for (const CharacterSkillState* state : unit.getComponents<CharacterSkillState>())
+        state->getActions(actions);
+    std::vector<std::string> sounds;
+    for (const ActionEventHolder* action : actions) {
+        if (action->eventType == ActionEventType::PlaySound)
+            sounds.push_back(action->stringData);
+    }
+    return sounds;
+}
+
+using CastActionsTest = BattleTest;
+
+TEST_F(CastActionsTest, TheFormationHealersKeepTheirCastActionsInTheTemplatesOrderAndOthersPutThemInOrderOfTime) {
+    using testing::ElementsAre;
+    const auto soundsOfCast = [&](const char* ability) {
+        return soundsOf(instantiate(fmt::format(R"yaml(
+use: Parts/Hero
+skeleton: hero_1002
+{}:
+  animationName: Skill
+  _castActions:
+    - {{eventType: PlaySound, stringData: later, delay: 0.5}}
+    - {{eventType: PlaySound, stringData: sooner, delay: 0.2}}
+)yaml",
+                                                ability)));
+    };
+    EXPECT_THAT(soundsOfCast("Hero1009AbilityState"), ElementsAre("later", "sooner"));
+    EXPECT_THAT(soundsOfCast("Hero1018AbilityState"), ElementsAre("later", "sooner"));
+    EXPECT_THAT(soundsOfCast("Squad40AbilityState"), ElementsAre("sooner", "later"));
 }
 
 /// A shipped boss with its passives, and health enough for the test, against the sample formation.

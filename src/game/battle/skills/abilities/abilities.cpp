@@ -80,10 +80,16 @@ protected:
     virtual void playCastAction(const ActionEventHolderDelayed& action) {
         unit->doAction(action, TargetingStats::empty(), unit);
     }
+    /// Whether the cast actions go in order of time, or stay in the order of the template, so that one that comes
+    /// first in the template holds back those after it until it is due.
+    virtual bool sortsCastActions() const { return true; }
 
     void onCreated() override {
         CharacterHitCbAbilityAttackState::onCreated();
-        resolveDelays(_castActions);
+        if (sortsCastActions())
+            return resolveDelays(_castActions);
+        for (ActionEventHolderDelayed& action : _castActions)
+            action.delay = eventTimeOr(action.delayKey, action.delay);
     }
     void _onEnterInner(CharacterStateId prevState, const std::any& param) override {
         CharacterHitCbAbilityAttackState::_onEnterInner(prevState, param);
@@ -111,6 +117,7 @@ TargetingStatsPtr healOf(const UnitController& sender, const UnitController& rec
 
 /// Heals every living unit of the weakest group, and raises the accuracy of each one healed.
 class Hero1009AbilityState final : public CastActionsAbilityState {
+    bool sortsCastActions() const override { return false; }
     bool givesStatus() const override { return true; }
     void readNumbers() override {
         healShare = ensureGetFloat(extraData(), "percentageHeal", 0);
@@ -222,6 +229,7 @@ private:
 
 /// Heals every living unit of the formation, and gives each one healed a regeneration.
 class Hero1018AbilityState final : public CastActionsAbilityState {
+    bool sortsCastActions() const override { return false; }
     bool givesStatus() const override { return true; }
     void readNumbers() override {
         healShare = ensureGetFloat(extraData(), "percentageHeal", 0);
