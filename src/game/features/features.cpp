@@ -145,15 +145,17 @@ void createNotificationMonitors() {
         InfluenceController::Monitor,
         DailyDishController::DailyDishMonitor,
         CodexController::Monitor,
-        AchievementMonitor,
-        SideDungeonRewardMonitor,
-        AdvertisementController::Monitor,
-        MailMonitor,
         CharacterGalleryController::Monitor,
+        AdvertisementController::Monitor,
+        DailyAchievementController::Monitor,
+        RepeatedAchievementController::Monitor,
+        WeeklyAchievementController::Monitor,
         AccessoryController::Monitor,
         ShopMonitor,
+        MailMonitor,
         GachaMonitor,
-        InventoryMonitor
+        InventoryMonitor,
+        SideDungeonRewardMonitor
     >();
     // clang-format on
 }

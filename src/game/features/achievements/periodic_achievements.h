@@ -88,6 +88,8 @@ public:
 
     DailyAchievementController();
 
+    class Monitor;
+
 private:
     void load(const UserData& data) override;
 };
@@ -104,6 +106,8 @@ public:
     static constexpr const char* SETTING_REFRESH_DAY = "weeklyAchievementRefreshDay";
 
     WeeklyAchievementController();
+
+    class Monitor;
 
 private:
     void load(const UserData& data) override;
@@ -134,6 +138,8 @@ public:
     RepeatedAchievementController& operator=(const RepeatedAchievementController&) = delete;
 
     RepeatedAchievementController();
+
+    class Monitor;
 
     MapPtr<std::string, RepeatedAchievementRecord> achievementSet() const;
     const SingleSeqPtr<int>& claimableAchievementCountSingleSeq() const { return claimableCount; }

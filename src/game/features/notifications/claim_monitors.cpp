@@ -11,16 +11,14 @@ namespace Kelvo::Marchfall {
 
 namespace {
 
-/// Keeps one dot for each record of the map.
+/// Keeps one dot for each record of the map: `setLit` is told the id and whether its dot is lit.
 template <class Record, class IsLit>
 Registration lightEach(const MapPtr<std::string, Record>& records, IsLit isLit,
-                       const std::function<NoticePath(const std::string&)>& pathOf) {
+                       const std::function<void(const std::string&, bool)>& setLit) {
     const auto refresh = [=](const std::string& id, const Record& record, const auto&...) {
-        NotificationController::instance().setNoticeCount(std::invoke(isLit, record), pathOf(id));
+        setLit(id, std::invoke(isLit, record));
     };
-    const auto putOut = [=](const std::string& id, const Record&) {
-        NotificationController::instance().setNoticeCount(0, pathOf(id));
-    };
+    const auto putOut = [=](const std::string& id, const Record&) { setLit(id, false); };
     for (const auto& [id, record] : records->entries())
         refresh(id, record);
     return records->subscribe(refresh, putOut, refresh);
@@ -28,18 +26,44 @@ Registration lightEach(const MapPtr<std::string, Record>& records, IsLit isLit,
 
 } // namespace
 
-AchievementMonitor::AchievementMonitor() {
-    using namespace NotificationPath;
-    const auto follow = [this](const PeriodicAchievementController& period, const char* type) {
-        registrations() += lightEach(period.achievementSet(), &ClaimableRecord::isClaimable,
-                                     [type](Segment id) { return getAchievementIdPath(type, id); });
-        registrations() += lightEach(period.progressRewardSet(), &ClaimableRecord::isClaimable,
-                                     [type](Segment id) { return getAchievementProgressRewardPath(type, id); });
-    };
-    follow(DailyAchievementController::instance(), DailyAchievement);
-    follow(WeeklyAchievementController::instance(), WeeklyAchievement);
+void AchievementMonitor::setAchievementNotice(const std::string& id, bool isClaimable) const {
+    setNotice(NotificationPath::getAchievementIdPath(achievementType(), id), isClaimable);
+}
+
+void AchievementMonitor::setProgressRewardNotice(const std::string& id, bool isClaimable) const {
+    setNotice(NotificationPath::getAchievementProgressRewardPath(achievementType(), id), isClaimable);
+}
+
+void AchievementMonitor::follow(const PeriodicAchievementController& controller) {
+    registrations() += lightEach(controller.achievementSet(), &ClaimableRecord::isClaimable,
+                                 [this](const std::string& id, bool isLit) { setAchievementNotice(id, isLit); });
+    registrations() += lightEach(controller.progressRewardSet(), &ClaimableRecord::isClaimable,
+                                 [this](const std::string& id, bool isLit) { setProgressRewardNotice(id, isLit); });
+}
+
+DailyAchievementController::Monitor::Monitor() {
+    follow(DailyAchievementController::instance());
+}
+
+const char* DailyAchievementController::Monitor::achievementType() const {
+    return NotificationPath::DailyAchievement;
+}
+
+WeeklyAchievementController::Monitor::Monitor() {
+    follow(WeeklyAchievementController::instance());
+}
+
+const char* WeeklyAchievementController::Monitor::achievementType() const {
+    return NotificationPath::WeeklyAchievement;
+}
+
+RepeatedAchievementController::Monitor::Monitor() {
     registrations() += lightEach(RepeatedAchievementController::instance().achievementSet(), &Achievement::isCompleted,
-                                 [](Segment id) { return getAchievementIdPath(RepeatedAchievement, id); });
+                                 [this](const std::string& id, bool isLit) { setAchievementNotice(id, isLit); });
+}
+
+const char* RepeatedAchievementController::Monitor::achievementType() const {
+    return NotificationPath::RepeatedAchievement;
 }
 
 SideDungeonRewardMonitor::SideDungeonRewardMonitor() {
@@ -56,7 +80,7 @@ SideDungeonRewardMonitor::SideDungeonRewardMonitor() {
 MailMonitor::MailMonitor() {
     registrations() += lightEach(
         MailController::instance().mails(), [](const Mail& mail) { return !mail.isClaimed && !mail.isExpired(); },
-        NotificationPath::getMailNotificationPath);
+        [](const std::string& id, bool isLit) { setNotice(NotificationPath::getMailNotificationPath(id), isLit); });
 }
 
 } // namespace Kelvo::Marchfall

@@ -1,4 +1,5 @@
 #include "core/error_ptr.h"
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/observable/collections.h"
 #include "core/time/date_time.h"
@@ -187,6 +188,25 @@ TEST_F(GoalsTest, AChainIsClaimedRowByRowOrAsFarAsItIsCompleted) {
     EXPECT_TRUE(claimable->empty());
     saveAndRestart();
     EXPECT_EQ(refusal([&] { return chains.claimAchievement("kills", 3); }), "NO_CLAIMABLE_ITEM");
+}
+
+TEST_F(GoalsTest, TheAchievementDotsArePublishedDailyThenRepeatedThenWeekly) {
+    std::vector<std::string> published;
+    RegistrationGroup listeners;
+    for (const char* type : {NotificationPath::WeeklyAchievement, NotificationPath::RepeatedAchievement,
+                             NotificationPath::DailyAchievement}) {
+        listeners += NotificationController::instance().registerListener(
+            [&published, type](int) {
+                if (published.empty() || published.back() != type)
+                    published.emplace_back(type);
+            },
+            NotificationPath::getAchievementTypePath(type));
+    }
+    published.clear();
+    createNotificationMonitors();
+    EXPECT_EQ(published,
+              (std::vector<std::string>{NotificationPath::DailyAchievement, NotificationPath::RepeatedAchievement,
+                                        NotificationPath::WeeklyAchievement}));
 }
 
 TEST_F(GoalsTest, DailyAchievementsAreClaimedOncePerDay) {
