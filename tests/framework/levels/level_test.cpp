@@ -1,5 +1,8 @@
 #include "core/errors.h"
+#include "core/numbers/big_int.h"
+#include "framework/economy/stackable_item.h"
 #include "framework/levels/level_helper.h"
+#include "framework/support/economy_test.h"
 #include "framework/support/tables.h"
 #include "runtime/support/runtime_test.h"
 
@@ -48,6 +51,29 @@ TEST_F(Levels, ALevelThatTheTableDoesNotHaveIsNone) {
     EXPECT_EQ(beyond.tryGetLevel(), std::nullopt);
     EXPECT_EQ(LevelRecord("gone").tryGetLevel(), std::nullopt);
     EXPECT_EQ(LevelRecord().tryGetLevel(), std::nullopt);
+}
+
+class StackableCostViews : public EconomyTest {
+protected:
+    StackableCostViews() {
+        installYaml<LevelTableInfo>(R"(
+- {levelId: pages, levelingMethod: costs, levelInfos: [
+    {level: 1, costsToNextLevel: ['currency(gold,10)', 'currency(gem,1)', 'currency(gold,5)']}, {level: 2}]})");
+    }
+
+    static std::vector<std::string> costsOfLevel(int level) {
+        std::vector<std::string> costs;
+        const LevelUpgradeInfo& row = *LevelRecord("pages").getLevelInfoAtLevel(level);
+        for (const StackableItemPtr& cost : LevelHelper::wrapAs<StackableCostLevelUpgradeInfo>(row).costsToNextLevel())
+            costs.push_back(cost->templateId() + " " + cost->bigAmount().toString());
+        return costs;
+    }
+};
+
+TEST_F(StackableCostViews, EachCostOfTheRowIsKeptInItsOrder) {
+    EXPECT_THAT(costsOfLevel(1), testing::ElementsAre("gold 10", "gem 1", "gold 5"));
+    EXPECT_THAT(costsOfLevel(2), testing::IsEmpty());
+    EXPECT_TRUE(log.warnings.empty());
 }
 
 } // namespace
