@@ -136,6 +136,16 @@ public:
 protected:
     Component() = default;
 
+    /// Tells the scene that this component's step (a `ComponentType::Step`) would do nothing for now, so that its walk
+    /// passes the component by without a call. The component keeps its place among the others; it must end the idling
+    /// as soon as that step has work again, before the scene next reaches it.
+    void setIdleIn(unsigned step, bool idle) {
+        if (idle)
+            idleSteps |= 1 << step;
+        else
+            idleSteps &= ~(1 << step);
+    }
+
 private:
     friend class Scene;
     friend class SceneObject;
@@ -155,6 +165,7 @@ private:
     bool ended = false;
     bool hasRoutines = false;
     std::uint8_t listedSteps = 0; // a bit for each step list of the scene that holds this component
+    std::uint8_t idleSteps = 0;   // a bit for each step in which the component has nothing to do
 };
 
 } // namespace Engine

@@ -153,7 +153,7 @@ void Scene::runStep(ComponentType::Step step) {
             continue;
         }
         *kept++ = handle;
-        if (component->started)
+        if (component->started && !(component->idleSteps >> step & 1))
             component->notify(stepCallbacks[step]);
     }
     members.erase(kept, members.end());

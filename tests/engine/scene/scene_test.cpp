@@ -53,6 +53,16 @@ class SteppingProbe final : public Probe {
     void onLateFrame() override { note("late"); }
 };
 
+/// Steps like the above, and can ask the scene to pass it by in any of them.
+class IdlingProbe final : public Probe {
+public:
+    void idleIn(ComponentType::Step step, bool idle) { setIdleIn(step, idle); }
+
+private:
+    void onFixedStep() override { note("fixed"); }
+    void onLateFrame() override { note("late"); }
+};
+
 class SceneTest : public EngineTest {
 protected:
     SceneTest() { registry().add<Probe>(); }
@@ -125,6 +135,35 @@ TEST_F(SceneTest, ComponentsRunInCreationOrderHoweverTheyWereEnabled) {
     take();
     runFrames();
     EXPECT_THAT(take(), ElementsAre("A.frame", "B.frame", "C.frame"));
+}
+
+TEST_F(SceneTest, AnIdleComponentIsPassedByInItsStepAndKeepsItsPlace) {
+    host().setFrameDuration(0.02); // a physics step in every frame
+    IdlingProbe &a = probe<IdlingProbe>("A"), &b = probe<IdlingProbe>("B"), &c = probe<IdlingProbe>("C");
+    settle();
+    b.idleIn(ComponentType::Frame, true);
+    c.idleIn(ComponentType::LateFrame, true);
+    runFrames();
+    EXPECT_THAT(take(), ElementsAre("A.fixed", "B.fixed", "C.fixed", "A.frame", "C.frame", "A.late", "B.late"));
+
+    // Woken by a component before it in the same walk, it runs in that walk, in its place; idled by one before it, it
+    // is passed by at once.
+    a.hooks["frame"] = [&] { b.idleIn(ComponentType::Frame, false); };
+    a.hooks["late"] = [&] {
+        b.idleIn(ComponentType::LateFrame, true);
+        c.idleIn(ComponentType::LateFrame, false);
+    };
+    runFrames();
+    EXPECT_THAT(take(),
+                ElementsAre("A.fixed", "B.fixed", "C.fixed", "A.frame", "B.frame", "C.frame", "A.late", "C.late"));
+
+    // Disabling and enabling it again does not wake it.
+    b.setEnabled(false);
+    b.setEnabled(true);
+    a.hooks.clear();
+    runFrames();
+    EXPECT_THAT(take(), ElementsAre("B.disabled", "B.enabled", "A.fixed", "B.fixed", "C.fixed", "A.frame", "B.frame",
+                                    "C.frame", "A.late", "C.late"));
 }
 
 TEST_F(SceneTest, ComponentsStartInCreationOrderHoweverTheyWereEnabled) {

@@ -8,6 +8,7 @@
 #include "game/battle/status/protection_statuses.h"
 #include "game/battle/status/status_factory.h"
 #include "game/battle/status/status_group.h"
+#include "game/battle/units/unit_controller.h"
 #include "game/info/status_effect_info.h"
 
 #include <algorithm>
@@ -55,6 +56,10 @@ const UnitStatusComponent::Groups& UnitStatusComponent::statusGroups() const {
     return _statusGroups ? *_statusGroups : none;
 }
 
+bool UnitStatusComponent::hasStatusGroups() const {
+    return _statusGroups && !_statusGroups->empty();
+}
+
 template <class Create, class Add>
 void UnitStatusComponent::addToGroup(const std::string& groupName, Create create, Add add) {
     if (!_statusGroups)
@@ -62,6 +67,8 @@ void UnitStatusComponent::addToGroup(const std::string& groupName, Create create
     if (const GroupPtr existing = _statusGroups->getOrElse(groupName))
         return add(*existing);
     const GroupPtr group = _statusGroups->add(groupName, create());
+    if (_statusGroups->size() == 1)
+        targetUnit.followStatusGroups();
     const StatusEffect::Type keyType = StatusEffectUtil::getStatusType(groupName);
     group->holdsBlockShields = StatusEffectUtil::hasTag(keyType, 1, Tag::BlockShield);
     group->holdsHealthShields = StatusEffectUtil::hasTag(keyType, 1, Tag::HealthShield);
@@ -105,7 +112,9 @@ void UnitStatusComponent::clear() {
     if (!_statusGroups)
         return;
     // Emptied in place, not dropped: a status may clear its unit while a walk or an addition holds the map.
-    for (const auto& [key, group] : std::exchange(*_statusGroups, {}))
+    Groups groups = std::exchange(*_statusGroups, {});
+    targetUnit.followStatusGroups();
+    for (const auto& [key, group] : groups)
         group->clear();
 }
 
@@ -132,6 +141,8 @@ void UnitStatusComponent::onEffectLateUpdate() {
         const auto entry = std::ranges::find(*_statusGroups, group, &Groups::value_type::second);
         const std::string key = entry->first;
         _statusGroups->erase(key);
+        if (_statusGroups->empty())
+            targetUnit.followStatusGroups();
         _onStatusGroupRemoved.fire(key);
     }
 }

@@ -34,6 +34,7 @@ public:
 
     /// Their order decides which shield absorbs first.
     const Groups& statusGroups() const;
+    bool hasStatusGroups() const;
     /// With the group's key. `clear` fires neither.
     const Event<std::string>& onStatusGroupAdded() const;
     const Event<std::string>& onStatusGroupRemoved() const;

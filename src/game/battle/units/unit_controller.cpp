@@ -5,6 +5,7 @@
 #include "core/numbers/big_int_float.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
+#include "engine/scene/component_type.h"
 #include "engine/world/physics.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/combat/combat_util.h"
@@ -54,6 +55,7 @@ void UnitController::onCreated() {
         size_ = collider->radius();
         UnitSizes::instance().largest = std::max(maxUnitSize(), size_);
     }
+    followStatusGroups();
 }
 
 void UnitController::checkContent(Engine::ContentCheck& check) const {
@@ -78,6 +80,7 @@ void UnitController::initialize(const UnitStatTemplate& baseStat) {
         updateHealthBar();
     }
     status_ = std::make_shared<UnitStatusComponent>(*this);
+    followStatusGroups();
     initializeStatus();
     resetHorizontalFacingDirection();
     unitEvents.onUnitInitialized.invoke();
@@ -113,6 +116,12 @@ void UnitController::onFrame() {
         onUpdate(deltaTime);
 }
 
+void UnitController::followStatusGroups() {
+    const bool idle = !status_ || !status_->hasStatusGroups();
+    setIdleIn(Engine::ComponentType::FixedStep, idle);
+    setIdleIn(Engine::ComponentType::LateFrame, idle);
+}
+
 void UnitController::onFixedStep() {
     if (const auto status = status_)
         status->onEffectsFixedUpdate(DungeonTime::fixedDeltaTime());
@@ -137,6 +146,7 @@ void UnitController::clear() {
     if (visual)
         visual->clear();
     status_.reset();
+    followStatusGroups();
     stat_.reset();
     targetId_ = 0;
 }

@@ -106,6 +106,9 @@ public:
     void setEnableCollider(bool enable);
     /// Raises or gives back the bans on dying and on being chosen, and hides the unit from searches meanwhile.
     void setReviving(bool isReviving);
+    /// The status component's call whenever it gains its first group or loses its last: without statuses, the unit has
+    /// nothing to do in the physics step and after the frame, and the scene passes it by there.
+    void followStatusGroups();
 
     bool isAlive() const;
     bool isDeathBanned() const;
