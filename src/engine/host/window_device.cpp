@@ -1,5 +1,6 @@
 #include "engine/host/window_device.h"
 
+#include "engine/host/code_pages.h"
 #include "engine/host/drawing_work.h"
 #include "engine/host/memory_ahead.h"
 #include "engine/host/textures_ahead.h"
@@ -12,6 +13,7 @@
 #include "engine/render/texture.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
@@ -19,9 +21,11 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -1191,7 +1195,19 @@ public:
         return work.uploads != before.uploads || work.texturesMade != before.texturesMade;
     }
 
-    void setFramesWatched(bool watched) override { areFramesWatched = watched; }
+    void setFramesWatched(bool watched) override {
+        if (watched && !areFramesWatched)
+            letGoOfDriverCode();
+        areFramesWatched = watched;
+    }
+
+    /// Takes the libraries that were not mapped before the renderer was made, and are now, for the driver's.
+    void noteDriverCode(const std::vector<std::string>& mappedBefore) {
+        driverCode.clear();
+        const std::vector<std::string> mapped = filesOfCodeMappedNow();
+        std::set_difference(mapped.begin(), mapped.end(), mappedBefore.begin(), mappedBefore.end(),
+                            std::back_inserter(driverCode));
+    }
 
     void present() override {
         SDL_RenderPresent(renderer.get());
@@ -1207,6 +1223,7 @@ public:
             makeAhead(room);
             noteHeapCopiesGone();
             trimInRoom(room);
+            letGoOfDriverCodeInRoom(room);
         }
         for (auto entry = copies.begin(); entry != copies.end();) {
             if (entry->second.original.expired()) {
@@ -1895,8 +1912,49 @@ private:
     std::vector<const Texture*> drawnFrom;
     /// Counts the contents of the copies, so that no two are alike, even of a texture that took another's place.
     std::uint64_t contents = 0;
+    /// Has what is resident of the driver's libraries unmapped in the frames that follow, as the start-up's screens
+    /// end. A driver that draws on the processors compiles its drawing code as it first meets each kind of drawing,
+    /// before the first frame and in the loading screens, and its compiler's code then stays resident for good,
+    /// unused: some 48 MB of a software driver's. What a frame runs of the driver's code comes back at its first
+    /// faults, a few hundred of them.
+    void letGoOfDriverCode() {
+        if (driverCode.empty())
+            return;
+        codeToLetGo.emplace(driverCode);
+        codeLetGo = {};
+    }
+
+    /// Unmaps a part of the driver's code in the room after a frame: some 80 us a megabyte, and a page table's
+    /// entries read for each. Logs what it let go once it is through.
+    void letGoOfDriverCodeInRoom(double room) {
+        constexpr double leastRoom = 1.5;
+        constexpr std::int64_t pagesAtOnce = 2048; // 8 MB, some 0.7 ms
+        if (!codeToLetGo || (areFramesWatched && room < leastRoom))
+            return;
+        const Clock::time_point start = Clock::now();
+        codeLetGo.bytes += codeToLetGo->letGo(pagesAtOnce);
+        codeLetGo.milliseconds += millisecondsSince(start);
+        ++codeLetGo.frames;
+        if (codeToLetGo->isDone()) {
+            LogUtil::log(fmt::format("The window's driver let go of {:.1f} MB of its code's pages in {:.1f} ms over "
+                                     "{} frames",
+                                     static_cast<double>(codeLetGo.bytes) / (1 << 20), codeLetGo.milliseconds,
+                                     codeLetGo.frames));
+            codeToLetGo.reset();
+        }
+    }
+
     /// Whether a player sees a frame that comes late; until the first screen after the loading screen, nobody does.
     bool areFramesWatched = true;
+    /// The files of the libraries that the driver brought in, sorted.
+    std::vector<std::string> driverCode;
+    /// What is still to be unmapped of the driver's code, and what was so far.
+    std::optional<CodePages> codeToLetGo;
+    struct {
+        std::int64_t bytes = 0;
+        double milliseconds = 0;
+        int frames = 0;
+    } codeLetGo;
     /// Whether a frame shown stays in the window to be drawn over, so that a frame need draw only what changed.
     bool keepsShown = false;
     /// Whether the window shows the list given to `drawn` last.
@@ -2037,6 +2095,7 @@ void waitForRefreshWhereTheDriverCan(SDL_Renderer& renderer) {
 
 std::unique_ptr<WindowDevice> createWindowDevice(SDL_Window& window) {
     giveLargeBlocksMemoryOfTheirOwn();
+    const std::vector<std::string> mappedBefore = filesOfCodeMappedNow();
     // The renderer builds a shader program for every kind of texture it knows at once, planar video formats among
     // them, which a software driver's compiler holds for good: 8.5 MB resident. The device draws from textures of four
     // bytes a pixel alone, each texel times its vertex's colour, which the driver's fixed pipeline draws just so. A
@@ -2049,6 +2108,7 @@ std::unique_ptr<WindowDevice> createWindowDevice(SDL_Window& window) {
     if (renderer && SDL_SetRenderDrawBlendMode(renderer.get(), premultipliedBlending()) == 0) {
         auto device = std::make_unique<GpuDevice>(std::move(renderer));
         device->prepareDrawing();
+        device->noteDriverCode(mappedBefore);
         return device;
     }
     LogUtil::logWarning("No graphics acceleration; drawing will be slow.");
