@@ -1201,12 +1201,21 @@ public:
         areFramesWatched = watched;
     }
 
-    /// Takes the libraries that were not mapped before the renderer was made, and are now, for the driver's.
+    /// Takes the libraries that were not mapped before the renderer was made, and are now, for the driver's, and
+    /// unmaps what is resident of them at once, before the first frame, as the driver has built most of its drawing
+    /// code by now (`letGoOfDriverCode`).
     void noteDriverCode(const std::vector<std::string>& mappedBefore) {
         driverCode.clear();
         const std::vector<std::string> mapped = filesOfCodeMappedNow();
         std::set_difference(mapped.begin(), mapped.end(), mappedBefore.begin(), mappedBefore.end(),
                             std::back_inserter(driverCode));
+        if (driverCode.empty())
+            return;
+        const Clock::time_point start = Clock::now();
+        const std::int64_t bytes = CodePages(driverCode).letGo(std::numeric_limits<std::int64_t>::max());
+        LogUtil::log(fmt::format("The window's driver let go of {:.1f} MB of its code's pages in {:.1f} ms as it was "
+                                 "made",
+                                 static_cast<double>(bytes) / (1 << 20), millisecondsSince(start)));
     }
 
     void present() override {
@@ -1914,9 +1923,9 @@ private:
     std::uint64_t contents = 0;
     /// Has what is resident of the driver's libraries unmapped in the frames that follow, as the start-up's screens
     /// end. A driver that draws on the processors compiles its drawing code as it first meets each kind of drawing,
-    /// before the first frame and in the loading screens, and its compiler's code then stays resident for good,
-    /// unused: some 48 MB of a software driver's. What a frame runs of the driver's code comes back at its first
-    /// faults, a few hundred of them.
+    /// before the first frame and, for what that left out, in the loading screens, and its compiler's code then
+    /// stays resident for good, unused: some 48 MB of a software driver's. What a frame runs of the driver's code
+    /// comes back at its first faults, a few hundred of them.
     void letGoOfDriverCode() {
         if (driverCode.empty())
             return;
