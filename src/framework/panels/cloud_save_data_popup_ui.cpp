@@ -4,10 +4,12 @@
 #include "core/singleton.h"
 #include "core/text/localization_key.h"
 #include "core/time/date_time.h"
+#include "framework/game_states/game_state_machine.h"
 #include "framework/panels/local_confirmation_ui.h"
 #include "ui/core/property_value_enum.h"
 
 #include <fmt/core.h>
+#include <utility>
 
 namespace ZuGameEngine {
 
@@ -44,6 +46,18 @@ void CloudSaveDataPopupUI::setData(const Data& data) {
     setSaveData(local, data.playerId, *data.localSaveData);
     setSaveData(cloud, data.playerId, *data.cloudSaveData);
     cancelButton.setCurrentState(data.isLinkAccount ? States::LinkAccount : States::SyncAccount);
+}
+
+void CloudSaveDataPopupUI::onPanelShown(const StateParamPtr& stateParam, int prevState) {
+    AnimatedAsyncPopupPanelElement::onPanelShown(stateParam, prevState);
+    if (!std::exchange(backKeyBlocked, true))
+        GameStateMachine::instance().registerBlockingBackButton(*this);
+}
+
+void CloudSaveDataPopupUI::_hidePanel() {
+    if (std::exchange(backKeyBlocked, false))
+        GameStateMachine::instance().unregisterBlockingBackButton(*this);
+    AnimatedAsyncPopupPanelElement::_hidePanel();
 }
 
 void CloudSaveDataPopupUI::showConfirmPrompt() {

@@ -33,6 +33,10 @@ public:
 private:
     void setData(const Data& data) override;
     void onClickClose() override {}
+    /// Only its two answers settle the question: taken away by the back key, it would leave both copies as they are
+    /// with nothing decided, and the saves that follow could not reach the cloud.
+    void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+    void _hidePanel() override;
     void showConfirmPrompt();
 
     UIElement& local = add("local");
@@ -41,6 +45,7 @@ private:
     StateButtonElement<States>& cancelButton =
         add<StateButtonElement<States>>("cancelButton", [this] { hideAndResolve(false); });
     Lifetime lifetime;
+    bool backKeyBlocked = false;
 };
 
 } // namespace ZuGameEngine

@@ -67,7 +67,7 @@ TEST_F(PanelsTest, TheErrorDialogBlocksTheBackKeyAndAnswersNewestFirst) {
     EXPECT_FALSE(dialog.enabled());
 }
 
-TEST_F(PanelsTest, TakingTheCloudSaveAsksOnceMore) {
+TEST_F(PanelsTest, TheCloudSaveChoiceTakesNoBackKeyAndTakingTheCloudAsksOnceMore) {
     attach<LocalConfirmationUI>("LocalConfirmationUI");
     Json played = Json::object();
     played["totalPlayTime"] = 93784;
@@ -81,6 +81,11 @@ TEST_F(PanelsTest, TakingTheCloudSaveAsksOnceMore) {
     };
     EXPECT_EQ(playTime("local"), "0:00:00");
     EXPECT_EQ(playTime("cloud"), "1:2:03:04");
+    // A choice that the back key took away would leave the two copies undecided, and the link would tell of success.
+    GameStateMachine::instance().backButton();
+    runSeconds(0.5);
+    EXPECT_FALSE(answer.isCompleted());
+    EXPECT_TRUE(CloudSaveDataPopupUI::instance().enabled());
     for (const int option : {0, 1}) {
         EXPECT_FALSE(answer.isCompleted());
         tap("confirmButton");
