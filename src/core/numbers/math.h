@@ -2,6 +2,7 @@
 
 #include "core/numbers/saturating.h"
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -34,6 +35,13 @@ inline int floorToInt(double value) {
 template <std::floating_point T>
 constexpr T clamp01(T value) {
     return value < 0 ? 0 : value > 1 ? 1 : value;
+}
+
+/// Equal but for the rounding of float arithmetic: apart by less than a millionth of the larger of the two, or, near
+/// zero, by less than eight of the smallest steps a float can take.
+inline bool approximately(float a, float b) {
+    const float larger = std::max(std::abs(a), std::abs(b));
+    return a == b || std::abs(b - a) < std::max(1e-6f * larger, 8 * std::numeric_limits<float>::denorm_min());
 }
 
 /// Rounding down that forgives the error of float arithmetic: a value within 1e-10 below a whole number is that number.

@@ -292,6 +292,21 @@ TEST(Math, CastsAndRoundingStayInRange) {
     EXPECT_EQ(ZuMath::roundUpDivide(INT32_MAX, 2), 1 << 30);
 }
 
+TEST(Math, ApproximatelyForgivesOnlyTheRoundingOfFloats) {
+    struct Case {
+        float a, b;
+        bool equal;
+    };
+    for (const auto& [a, b, equal] : std::vector<Case>{{0, 0, true},
+                                                       {1, 1.0000005f, true},
+                                                       {1, 1.00001f, false},
+                                                       {-1e6f, -1e6f - 0.5f, true},
+                                                       {0, 0x1p-148f, true},
+                                                       {0, 1e-30f, false},
+                                                       {0, -0.001f, false}})
+        EXPECT_EQ(approximately(a, b), equal) << a << " and " << b;
+}
+
 TEST(FixedPoint, FollowsTheRealFunctions) {
     EXPECT_EQ(FixedPoint::sin(FixedPoint::pi()), 0);
     EXPECT_EQ(FixedPoint::sin(FixedPoint::fromEncoded(6434)), 1);

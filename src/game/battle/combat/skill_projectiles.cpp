@@ -1,5 +1,6 @@
 #include "game/battle/combat/skill_projectiles.h"
 
+#include "core/numbers/math.h"
 #include "core/throw_error.h"
 #include "engine/content/content_check.h"
 #include "engine/world/physics.h"
@@ -84,7 +85,7 @@ void ProjectileStaticAreaDamage::setParameters(const ActionEventParameters& para
         return forceRecycle();
 
     ProjectileStatic::setParameters(scaled);
-    if (takeEffectDelay <= 0)
+    if (approximately(takeEffectDelay, 0))
         return takeAreaEffect(*area);
     DungeonTime::dungeonScheduler().addTask(takeEffectDelay, launch.guard([this, area] { takeAreaEffect(*area); }));
 }

@@ -1,5 +1,6 @@
 #include "game/battle/combat/stats_consumers.h"
 
+#include "core/numbers/math.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/animation.h"
 
@@ -19,7 +20,7 @@ void AnimationPreviewStatsConsumer::applyDuration(float duration) {
 }
 
 void LifeTimeStatConsumer::onFrame() {
-    if (_cachedPreviewStats && _cachedPreviewStats->previewDuration() != _cachedDuration)
+    if (_cachedPreviewStats && !approximately(_cachedPreviewStats->previewDuration(), _cachedDuration))
         applyDuration(_cachedPreviewStats->previewDuration());
 }
 

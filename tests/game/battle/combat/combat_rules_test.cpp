@@ -173,6 +173,26 @@ SectorHitbox: {forwardAngle: 90})",
     EXPECT_EQ(healthOf(*boss), fullHealth);
 }
 
+TEST_F(CombatRulesTest, AnAreaStrikesAsItLandsOnlyWithoutADelay) {
+    hero->resetPosition({0, 0});
+    boss->resetPosition({30, 0});
+    const auto attack = TargetingStats::createAttackStats(boss->targetId(), AttackRequest::create(*boss, {}));
+    int struck = fullHealth;
+    // Any other delay, one below 0 too, goes by the battle's clock: the area strikes in its next frame.
+    for (const auto& [delay, atOnce] : {std::pair("0", true), std::pair("-0.5", false), std::pair("1e-7", false)}) {
+        launch(std::string("Template/Burst") + delay,
+               std::string("ProjectileStaticAreaDamage: {takeEffectDelay: ") + delay +
+                   ", timeToLive: 1}\nCircleHitbox:",
+               SectorAreaTargetingStats::create(*attack, 360, 10, Layers::playerMask));
+        if (atOnce)
+            struck -= 1000;
+        EXPECT_EQ(healthOf(*hero), struck) << delay;
+        runFrames(2);
+        struck = healthOf(*hero);
+        EXPECT_LT(struck, fullHealth) << delay;
+    }
+}
+
 TEST_F(CombatRulesTest, AWarningCoversItsAreaAndEndsWithItsRecord) {
     const BoxAreaTargetingStats area(*TargetingStats::empty(), {8, 6}, 0, UnitClass::ALL);
     const auto warning = std::make_shared<PreviewBoxAreaTargetingStats>(area, 5);
