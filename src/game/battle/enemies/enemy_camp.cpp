@@ -39,10 +39,16 @@ void EnemyCamp::update(float deltaTime) {
     if (!currentEnemyInfo || isPaused)
         return;
     countdown -= deltaTime;
-    if (countdown > 0)
-        return;
-    countdown = std::max(countdown + respawnCooldown, 0.0);
-    spawnEnemies();
+    // A frame longer than the delay spends whole delays, so the next refill comes as late as it would have over many
+    // short frames.
+    while (countdown <= 0) {
+        spawnEnemies();
+        if (respawnCooldown <= 0) {
+            countdown = 0;
+            return;
+        }
+        countdown += respawnCooldown;
+    }
 }
 
 void EnemyCamp::spawnEnemies() {

@@ -89,6 +89,27 @@ TEST_F(OpponentsTest, ACampRefillsAfterItsDelayCountedFromTheFirstLoss) {
     EXPECT_FALSE(camp.isAnyEnemyAlive());
 }
 
+TEST_F(OpponentsTest, AFrameLongerThanTheRespawnDelayKeepsWhatIsLeftOfIt) {
+    preloadUnit("slime");
+    auto& camp = *instantiate("{pos: [50, 0], EnemyCamp: {respawnCooldown: 4}}").getComponent<EnemyCamp>();
+    camp.initialize(stage, {-20, -20, 40, 40});
+    camp.update(0);
+    const auto loseOne = [&] {
+        kill(*camp.enemies()[0]);
+        runSeconds(1.5);
+        ASSERT_EQ(camp.enemies().size(), 2);
+    };
+
+    loseOne();
+    camp.update(10); // the four seconds that were left, a whole delay, and two seconds of the next
+    EXPECT_EQ(camp.enemies().size(), 3);
+    loseOne();
+    camp.update(1.9f);
+    EXPECT_EQ(camp.enemies().size(), 2);
+    camp.update(0.2f);
+    EXPECT_EQ(camp.enemies().size(), 3);
+}
+
 TEST_F(OpponentsTest, MinionsTakeTheNormalFactorsAndAreShelteredWhileTheBossLives) {
     stage.healthMultiplier = 2;
     stage.bossHealthMultiplier = 30;
