@@ -95,6 +95,17 @@ TEST_F(PanelsTest, TheCloudSaveChoiceTakesNoBackKeyAndTakingTheCloudAsksOnceMore
         runSeconds(0.5);
     }
     EXPECT_TRUE(answer.value());
+    EXPECT_FALSE(GameStateMachine::instance().isBackButtonBlocked()) << "answered, it lets go of the back key";
+
+    // Taken away unanswered, as a restart clears the popups, it lets go too.
+    const auto cleared = CloudSaveDataPopupUI::instance().inquire(
+        {"PLAYERID42", std::make_shared<LocalUserData>(), std::make_shared<LocalUserData>(), false});
+    runSeconds(0.5);
+    EXPECT_TRUE(GameStateMachine::instance().isBackButtonBlocked());
+    CloudSaveDataPopupUI::instance().hidePanel();
+    runSeconds(0.5);
+    EXPECT_TRUE(cleared.isFailure());
+    EXPECT_FALSE(GameStateMachine::instance().isBackButtonBlocked());
 }
 
 TEST_F(PanelsTest, TheLoadingBarOnlyRises) {
