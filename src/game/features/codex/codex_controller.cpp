@@ -185,6 +185,10 @@ Future<RewardData> CodexController::claimAllCodexSetRewards(const std::string& c
                                   ",  characterId: " + record.characterId);
                 continue;
             }
+            // A step stays lit once reached, but a level reset can put its hero below it again, as its row shows:
+            // it is passed over here rather than refused, which would be taken for a fault of the screens.
+            if (!ConditionFactory::makeCondition(reward->objective)->isCompleted())
+                continue;
             // A refused claim adds nothing, and the others go on.
             const auto claim = claimCodexReward(record.codexId, record.characterId, *reward);
             if (!claim.hasException())

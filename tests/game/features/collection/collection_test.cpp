@@ -8,6 +8,7 @@
 #include "game/features/codex/codex_helper.h"
 #include "game/features/dishes/daily_dish_controller.h"
 #include "game/features/features.h"
+#include "game/features/heroes/character_item.h"
 #include "game/features/notifications/notification_path.h"
 #include "game/features/support/features_test.h"
 #include "game/info/codex_info.h"
@@ -88,6 +89,22 @@ TEST_F(CollectionTest, AStoredRewardThatTheTablesLostIsNamedInTheLogAndNeverClai
     EXPECT_FALSE(lost.isCompletedButNotClaimed());
     CodexController::instance().claimAllCodexSetRewards("guard").value();
     EXPECT_EQ(owned("hardCurrency"), 15);
+}
+
+// A step once reached stays lit after a level reset brings its hero below it, as its own row tells it is out of reach
+// again: claiming all passes over it quietly, where each refusal was logged as a fault and stopped the auto-save.
+TEST_F(CollectionTest, AClaimOfAllPassesOverTheStepsThatAResetHasPutOutOfReachAgain) {
+    logIn();
+    auto& codex = CodexController::instance();
+    give({"character(knight,3)", "currency(softCurrency,100000)", "currency(hardCurrency,10)"}); // the reset costs 10
+    ASSERT_EQ(refusalOf(gallery().resetCharacterLevel("knight")), "");
+    ASSERT_EQ(gallery().tryGetCharacter("knight")->level(), 1);
+    EXPECT_EQ(codex.claimAllCodexSetRewards("guard").value().count(), 0);
+    EXPECT_EQ(owned("hardCurrency"), 0);
+
+    ASSERT_EQ(refusalOf(gallery().upgradeCharacterLevel("knight", 1)), "");
+    EXPECT_EQ(codex.claimAllCodexSetRewards("guard").value().count(), 2); // the first level step and the star step
+    EXPECT_EQ(owned("hardCurrency"), 9);
 }
 
 TEST_F(CollectionTest, DishesThatCanOnlyBePaidForApartAreNotCookedTogether) {
