@@ -1,6 +1,7 @@
 #include "core/events/smart_event.h"
 #include "core/futures/future.h"
 #include "core/observable/collections.h"
+#include "core/text/command.h"
 #include "core/time/date_time.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
@@ -466,6 +467,30 @@ TEST_F(GrowthTest, ABonusEatenTwiceAtOnceLastsForBothAndOutlastsARestart) {
     EXPECT_EQ(attackOf("knight", false), 230);
     pass(301);
     EXPECT_EQ(attackOf("knight", false), 115);
+}
+
+using ShippedPotionTest = FeaturesTest;
+
+// A potion's heal is a share of each fighter's own greatest health: one above the whole heals no more than the whole
+// does, so potions that named such amounts were all alike.
+TEST_F(ShippedPotionTest, EachHealsAShareOfHealthAndARarerOneMore) {
+    loadShippedTables();
+    std::map<int, float> shareByRarity;
+    for (const ConsumableInfo& potion : ConsumableInfo::manager().values()) {
+        if (potion.category != ConsumableCategory::Potion)
+            continue;
+        for (const std::string& action : potion.actions) {
+            if (const Command heal = InfoUtil::parseCommand(action); heal.name == "HealHP")
+                shareByRarity[potion.rarity] = std::stof(heal.args.at(0));
+        }
+    }
+    ASSERT_GE(shareByRarity.size(), 2U);
+    float last = 0;
+    for (const auto& [rarity, share] : shareByRarity) {
+        EXPECT_GT(share, last) << rarity;
+        EXPECT_LE(share, 1.F) << rarity;
+        last = share;
+    }
 }
 
 } // namespace
