@@ -18,9 +18,9 @@ namespace Kelvo::Marchfall {
 namespace {
 
 template <class Stack>
-void registerStack() {
+void registerStack(StackableItemValidator validator) {
     GameItemFactory::registerStackable<Stack>();
-    InventoryController::instance().registerStackableItemValidator(Stack::ITEM_TYPE, Stack::isKnown);
+    InventoryController::instance().registerStackableItemValidator(Stack::ITEM_TYPE, std::move(validator));
 }
 
 template <class Item>
@@ -100,10 +100,10 @@ void dispatchAccessory(const GameItemPtr& item, GameItemList& received) {
 void registerGameItems() {
     registerStarredItem<CharacterItem>();
     registerStarredItem<PetItem>();
-    registerStack<CharacterShardItem>();
-    registerStack<PetShardItem>();
-    registerStack<RelicShardItem>();
-    registerStack<ConsumableItem>();
+    registerStack<CharacterShardItem>(CharacterShardItem::isCharacterExist);
+    registerStack<PetShardItem>(PetShardItem::isPetExist);
+    registerStack<RelicShardItem>(RelicShardItem::isRelicExist);
+    registerStack<ConsumableItem>(ConsumableItem::isConsumableExist);
     GameItemFactory::registerEncoder(ItemTypes::Accessory, AccessoryItem::encode);
     GameItemFactory::registerDecoder(ItemTypes::Accessory, AccessoryItem::decode);
     GameItemFactory::registerConverter(ItemTypes::Accessory, AccessoryItem::convert);

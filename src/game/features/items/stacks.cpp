@@ -7,10 +7,10 @@ namespace Kelvo::Marchfall {
 
 Json ConsumableItem::toJson() const {
     Json json = RecordStack::toJson();
-    json.set("rarity", info().rarity);
-    json.set("iconName", info().iconName);
-    json.set("displayName", info().texts->displayName.key);
-    json.set("description", info().texts->description.key);
+    json.set("rarity", consumableInfo().rarity);
+    json.set("iconName", consumableInfo().iconName);
+    json.set("displayName", consumableInfo().texts->displayName.key);
+    json.set("description", consumableInfo().texts->description.key);
     return json;
 }
 

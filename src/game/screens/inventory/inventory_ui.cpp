@@ -73,7 +73,8 @@ int sliderAmount(float value, int max) {
 
 InventoryUI::ItemElement::ItemElement(const ConsumableItem& item) : templateId(item.templateId()) {
     setItem(item);
-    notification.setNotificationPath(NotificationPath::getConsumableNotificationPath(item.info().category, templateId));
+    notification.setNotificationPath(
+        NotificationPath::getConsumableNotificationPath(item.consumableInfo().category, templateId));
     scopeRequest.setScopeRequestId("InventoryUI-" + templateId);
 }
 
@@ -82,11 +83,11 @@ InventoryUI::InventoryUI() {
         InventoryController::instance()
             .getStackableCovariantMap<ConsumableItem>(ItemTypes::Consumable)
             ->values()
-            ->filterBy([](const ConsumablePtr& item) { return item && ConsumableItem::isKnown(*item); })
-            ->sortBy([](const ConsumablePtr& item) { return item->info().order; },
-                     [](const ConsumablePtr& item) { return item->info().rarity; },
+            ->filterBy([](const ConsumablePtr& item) { return item && ConsumableItem::isConsumableExist(*item); })
+            ->sortBy([](const ConsumablePtr& item) { return item->consumableInfo().order; },
+                     [](const ConsumablePtr& item) { return item->consumableInfo().rarity; },
                      [](const ConsumablePtr& item) { return item->templateId(); })
-            ->groupBy([](const ConsumablePtr& item) { return item->info().category; });
+            ->groupBy([](const ConsumablePtr& item) { return item->consumableInfo().category; });
     resetBackButtonCallback();
 }
 
@@ -160,7 +161,7 @@ void InventoryUI::onItemClicked(const std::string& templateId) {
     const ConsumablePtr item = owned(templateId);
     if (!item)
         return;
-    const ConsumableInfo& info = item->info();
+    const ConsumableInfo& info = item->consumableInfo();
     if (info.actions.empty())
         return LogUtil::logWarning("Consumable item has no action - templateId: " + templateId);
 
@@ -230,7 +231,7 @@ void InventoryUI::handleUseSelectRewardConsumable(const Validation<UseRewardSele
     std::vector<std::string> selections;
     const ConsumablePtr left = owned(param.templateId);
     if (left && ConsumableController::canOpenAgain(param.templateId) &&
-        tryGetSelectRewardAction(left->info().actions, selections)) {
+        tryGetSelectRewardAction(left->consumableInfo().actions, selections)) {
         // Asked again before the notice comes up in front of it, as for a good above.
         InventoryConsumeSelectRewardUI::instance()
             .inquire(*left, selections, param.amount)
@@ -281,7 +282,7 @@ Future<UseConsumableParam> InventoryConsumeUI::inquire(const ConsumableItem& con
         selection.updateButtonStatus();
     };
 
-    const ConsumableInfo& info = consumableItem.info();
+    const ConsumableInfo& info = consumableItem.consumableInfo();
     state.setCurrentState(info.category);
     showSeconds(cooldown, info, "cooldown", TimerFormat::SecondsFullCeilLocalized);
     showSeconds(duration, info, "duration", TimerFormat::Largest1HourMinSec);

@@ -64,7 +64,7 @@ void CharacterInfoButtonElement::setCharacter(const CharacterInfo& info) {
 }
 
 void CharacterShardItemElement::setCharacterShard(const CharacterShardItem& shard) {
-    setCharacter(shard.info());
+    setCharacter(shard.characterInfo());
     setAmount(shard.getAmountString());
     setFullAmount(shard.getAmountString());
 }

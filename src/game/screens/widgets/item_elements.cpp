@@ -72,7 +72,7 @@ void ConsumableItemElement::setItem(const IDisplayableItem& item) {
 
 void ConsumableItemElement::setItem(const ConsumableItem& item) {
     setItem(static_cast<const IDisplayableItem&>(item));
-    const ConsumableInfo& info = item.info();
+    const ConsumableInfo& info = item.consumableInfo();
 
     if (cooldownShown && !isBlank(info.disallowCooldown)) {
         const auto show = [this, group = info.disallowCooldown] {

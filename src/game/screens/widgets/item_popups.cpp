@@ -86,7 +86,7 @@ void TooltipUI::inquire(const IDisplayableItem& item) {
     std::optional<ConsumableRewardContent> content;
     if (const auto* consumable = dynamic_cast<const ConsumableItem*>(&item)) {
         element.setItem(*consumable);
-        content = findContent(consumable->info());
+        content = findContent(consumable->consumableInfo());
     } else {
         element.setItem(item);
     }
@@ -108,7 +108,7 @@ void TooltipUI::inquire(const IDisplayableItem& item) {
     if (relicShard) {
         // Written after the item's own texts, here and on each change of language, so that it stays in their place.
         const RelicPtr owned = RelicController::instance().relicRecordMap()->valueOr(relicShard->templateId());
-        const RelicInfo& relic = relicShard->info();
+        const RelicInfo& relic = relicShard->relicInfo();
         // A level without effects, such as 0 for a relic not yet found, tells what the first level with effects
         // gives, as the relic list does, rather than the text with its blanks unfilled.
         const int ownedLevel = owned ? owned->levelRecord.level() : 0;

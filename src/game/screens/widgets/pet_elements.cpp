@@ -47,7 +47,7 @@ void PetInfoButtonElement::setPet(const PetInfo& info) {
 }
 
 void PetShardItemElement::setPetShard(const PetShardItem& shard) {
-    setPet(shard.info());
+    setPet(shard.petInfo());
     setAmount(shard.getAmountString());
     setFullAmount(shard.getAmountString());
 }

@@ -84,7 +84,7 @@ TEST_F(InventoryTest, AChoiceScalesWithTheAmountAndIsTakenOnlyOnceOneIsPicked) {
     attach("UI/InventoryConsumeSelectRewardUI", popup);
     give("consumable(pick,5)");
     std::vector<std::string> choices;
-    ASSERT_TRUE(InventoryUI::tryGetSelectRewardAction(owned("pick")->info().actions, choices));
+    ASSERT_TRUE(InventoryUI::tryGetSelectRewardAction(owned("pick")->consumableInfo().actions, choices));
 
     const Future<UseRewardSelectableConsumableParam> answer = popup.inquire(*owned("pick"), choices, 3);
     runSeconds(0.5);
@@ -133,7 +133,7 @@ TEST_F(InventoryTest, AChoiceIsAnsweredByItsPlaceAmongTheRewardsEvenWhenOneOfThe
     attach("UI/InventoryConsumeSelectRewardUI", popup);
     give("consumable(pickWithHidden,1)");
     std::vector<std::string> choices;
-    ASSERT_TRUE(InventoryUI::tryGetSelectRewardAction(owned("pickWithHidden")->info().actions, choices));
+    ASSERT_TRUE(InventoryUI::tryGetSelectRewardAction(owned("pickWithHidden")->consumableInfo().actions, choices));
 
     const Future<UseRewardSelectableConsumableParam> answer = popup.inquire(*owned("pickWithHidden"), choices, 1);
     runSeconds(0.5);
