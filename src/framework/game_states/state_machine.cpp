@@ -73,8 +73,11 @@ void StateMachine<StateID>::changeState(StateID state, StateParamPtr param) {
     }
 
     enter(*target, std::move(param));
-    if (std::optional<Request> next = std::exchange(queued, std::nullopt))
-        changeState(next->state, std::move(next->param));
+    // The request goes on waiting if the state just entered vetoes it: only a later request, or a clear, drops it.
+    if (queued) {
+        Request next = *queued;
+        changeState(next.state, std::move(next.param));
+    }
 }
 
 template <class StateID>

@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/events/registration.h"
 #include "core/events/relay.h"
+#include "core/support/log_capture.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/feature_info.h"
@@ -14,6 +15,7 @@ namespace ZuGameEngine {
 namespace {
 
 using enum GameStateID;
+using testing::Contains;
 using testing::ElementsAre;
 
 struct ScriptedState final : SingletonGameFlowState<ScriptedState> {
@@ -78,6 +80,25 @@ TEST_F(GameStates, AFailedChangeReachesTheRequesterAndLeavesTheMachineUsable) {
     machine.goToState(UI_Home);
     EXPECT_EQ(machine.tryGetStateByName("dungeon_game"), machine.tryGetCurrentStateAs<ScriptedState>());
     EXPECT_EQ(machine.currentState(), UI_Home);
+}
+
+TEST_F(GameStates, AVetoedQueuedRequestWaitsUntilTheMachineIsCleared) {
+    StateMachine<GameStateID> own;
+    own.registerState(std::make_unique<ScriptedState>(Start), "Bootstrapping");
+    ScriptedState& first = *ScriptedState::instance();
+    own.registerState(std::make_unique<ScriptedState>(UI_Home), "Gameplay");
+    first.entering = [&] {
+        own.changeState(UI_Home);
+        first.vetoes = true; // once it has entered
+    };
+    const LogCapture log;
+    own.changeState(Start);
+    EXPECT_EQ(own.currentGameState(), &first);
+    // A further request that is vetoed leaves it waiting too.
+    own.changeState(UI_Gacha);
+    own.clear();
+    EXPECT_THAT(log.messages, Contains("State Machine Clear - ignoring queued state: UI_Home"));
+    EXPECT_EQ(own.currentGameState(), nullptr);
 }
 
 TEST_F(GameStates, DataIsSharedWithinAGroup) {
