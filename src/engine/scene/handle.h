@@ -53,6 +53,15 @@ public:
     std::uint64_t instanceId() const { return generation; }
     /// The same kind of reference to another entity of exactly the same class.
     HandleBase redirectedTo(Entity& twin) const;
+    /// Asks for the memory that dereferencing will read, the slot and the start of the entity, without waiting for it:
+    /// for walks over many handles. It reads neither, so it suits a handle whose entity is gone too.
+    void prefetch() const {
+        __builtin_prefetch(slot);
+        if (target) {
+            __builtin_prefetch(target);
+            __builtin_prefetch(static_cast<const char*>(target) + 64);
+        }
+    }
 
 protected:
     [[noreturn]] static void throwEmpty();

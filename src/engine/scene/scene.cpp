@@ -142,9 +142,15 @@ void Scene::runStep(ComponentType::Step step) {
         newcomers.clear();
     }
 
-    // Callbacks only ever add to the newcomers, so the members can be run and thinned out in one pass.
+    // Callbacks only ever add to the newcomers, so the members can be run and thinned out in one pass. The memory of
+    // a member some places ahead is asked for while the current one runs: the components of a long list, such as a
+    // battle's units, lie scattered over the heap, and so do their handles' slots.
+    constexpr std::size_t lookAhead = 8;
     auto kept = members.begin();
-    for (const Handle<Component>& handle : members) {
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        if (index + lookAhead < members.size())
+            members[index + lookAhead].prefetch();
+        const Handle<Component>& handle = members[index];
         Component* component = handle.get();
         if (!component)
             continue;
