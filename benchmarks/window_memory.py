@@ -7,7 +7,8 @@ A returning player is set up by the scripted player first, so that the game star
 windowed game then idles on the home screen for HOME_MINUTES (3 unless told), visits the screens that it opens, and
 idles again for AFTER_MINUTES (2); the scripted player, with no window, plays the same. Prints the resident size at
 each point, and for the window how much of it is the heap, other anonymous memory, the GL driver's libraries and the
-rest of the mapped files.
+rest of the mapped files, and the proportional size: what is resident with each page that other processes map too
+counted as its share, as the libraries' pages often are.
 
 With --for, only the window plays, and for a long while: after the time at home it visits the screens, idles for
 AFTER_MINUTES, and goes round again until MINUTES have passed since it reached home, printing the memory every minute
@@ -66,8 +67,9 @@ def memory_of(pid):
                     kind = "other files"
                 kinds[kind] += int(fields[1])
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
-        total = next(int(line.split()[1]) for line in rollup if line.startswith("Rss:"))
-    return megabytes(total), {kind: megabytes(size) for kind, size in kinds.items()}
+        rolled = {line.split()[0]: int(line.split()[1]) for line in rollup if line.split()[0] in ("Rss:", "Pss:")}
+    kinds["proportional"] = rolled["Pss:"]
+    return megabytes(rolled["Rss:"]), {kind: megabytes(size) for kind, size in kinds.items()}
 
 
 def report(moment, pid):
