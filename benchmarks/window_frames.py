@@ -27,7 +27,7 @@ loopback port with a folder of its own and the content published for the run, an
 fails or is ended by a signal. The player is made against it, and so is another machine of the same person, a new
 player who links the platform's account first and saves there, with its clock ahead; the round then links the same
 account from the settings, which offers the choice between the two saves: the cloud's is asked about once more and
-declined, the device's kept, and the game starts again. As a login ends the sessions before it, each copy of the
+declined, the device's kept, and the game starts again. As a login ends the user's other sessions, each copy of the
 player's folder plays against the server's state as it was when the player was made. Online, the reward of
 the time away does not greet the player: the game sets its clock by the server's, which stamped the player's last save
 moments before the launch. After the round's minutes, a short second part plays a new player in the window, from its
@@ -509,7 +509,7 @@ class DevelopmentServer:
 
 class Online:
     """What a run against the development server takes along: the server, and the snapshot of its state that each
-    copy of the player's folder starts from, as a login ends the sessions before it."""
+    copy of the player's folder starts from, as a login ends the user's other sessions."""
 
     def __init__(self, server, snapshot):
         self.server, self.snapshot = server, snapshot
