@@ -102,6 +102,8 @@ TEST_F(PanelsTest, TheCloudSaveChoiceTakesNoBackKeyAndTakingTheCloudAsksOnceMore
         {"PLAYERID42", std::make_shared<LocalUserData>(), std::make_shared<LocalUserData>(), false});
     runSeconds(0.5);
     EXPECT_TRUE(GameStateMachine::instance().isBackButtonBlocked());
+    // At a start, turning the cloud's copy down signs nothing out: this device's copy is kept, and the saves upload it.
+    EXPECT_EQ(textOf("cancelButton"), "local");
     CloudSaveDataPopupUI::instance().hidePanel();
     runSeconds(0.5);
     EXPECT_TRUE(cleared.isFailure());
