@@ -28,6 +28,7 @@
 #include "platform/analytics/analytics_controller.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/consent/consent.h"
+#include "platform/crash/crash_reporter.h"
 #include "platform/login/desktop_identity.h"
 #include "platform/login/online_platform.h"
 #include "platform/platform_controller.h"
@@ -56,8 +57,20 @@ std::string startUpLanguage(const StartupLanguageSetting& setting) {
     return isBlank(chosen) ? ZuLanguageSettings::convertToSupportedLanguage(Engine::Device::languageTag()).key : chosen;
 }
 
+/// What a report of a failure tells of the game that met it. The user id is the one stored by the stage's last login,
+/// which the stage's key finds.
+void describeCrashReports() {
+    CrashReporter& reports = CrashReporter::instance();
+    reports.setUserMetadata("Deployment Stage", DeploymentStage::stageName());
+    if (const std::string userId = getUserId(); !userId.empty())
+        reports.setUserMetadata("Game User ID", userId);
+    if (const std::string deviceId = Engine::Device::instance().uniqueId(); !deviceId.empty())
+        reports.setUserMetadata("Short Device ID", CrashReporter::shortDeviceId(deviceId));
+}
+
 void setUpServices(const ClientSettings& settings) {
     DeploymentStage::setDeploymentStage(settings.deploymentStage);
+    describeCrashReports();
     ZuEngineService::instance().setDeploymentStage(settings.deploymentStage.engineServiceEnvironmentId);
     connectBackEnd(settings);
     // Before the consent step makes the platforms' bridges, which sign this account in.

@@ -2,6 +2,7 @@
 #include "core/io/files.h"
 #include "engine/device/device.h"
 #include "platform/consent/consent.h"
+#include "platform/crash/crash_reporter.h"
 #include "platform/journal.h"
 #include "platform/store/store_manager.h"
 #include "runtime/support/runtime_test.h"
@@ -153,6 +154,22 @@ TEST_F(ServicesTest, TheStoreLinksNameTheGameOnceTheyKnowIt) {
     EXPECT_THAT(host().openedUrls(),
                 testing::ElementsAre("https://play.google.com/store/apps/details?id=com.example.game",
                                      "market://details?id=com.example.game"));
+}
+
+TEST_F(ServicesTest, ACrashReportKeepsTheLatestOfEachValueAndADeviceIdCutShort) {
+    for (const auto& [deviceId, shortened] :
+         {std::pair{"", ""}, {"8c1f", "8c1f"}, {"8c1f0a2b", "8c1f0a2b"}, {"8c1f0a2b77e4d390", "8c1f0a2b"}})
+        EXPECT_EQ(CrashReporter::shortDeviceId(deviceId), shortened) << deviceId;
+
+    CrashReporter& reports = CrashReporter::instance();
+    EXPECT_EQ(reports.userMetadata("Game User ID"), "");
+    reports.setUserMetadata("Game User ID", "first");
+    reports.setUserMetadata("Game User ID", "second");
+    EXPECT_EQ(reports.userMetadata("Game User ID"), "second");
+    ThreadUtil::waitForWorkers(); // the journal is written on a worker
+    const std::string kept =
+        Files::readText(Paths::join(Engine::Device::instance().dataFolder(), "crash_metadata.jsonl"));
+    EXPECT_NE(kept.find(R"("key":"Game User ID","value":"second")"), std::string::npos) << kept;
 }
 
 } // namespace

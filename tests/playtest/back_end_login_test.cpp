@@ -14,6 +14,7 @@
 #include "framework/support/tables.h"
 #include "framework/tables/packed_binary_serializer.h"
 #include "framework/tables/records/localization_info.h"
+#include "platform/crash/crash_reporter.h"
 #include "platform/login/login_bridge.h"
 #include "platform/platform_controller.h"
 #include "playtest/screen.h"
@@ -141,10 +142,16 @@ TEST_F(BackEndLoginTest, ANewPlayerPlaysInSessionsOfTheDevelopmentServer) {
     ASSERT_TRUE(game.runUntil([&] { return call.isCompleted(); }, 10));
     EXPECT_TRUE(call.isSuccess());
 
-    // The next start logs the same player in with that session, and gets a fresh one.
+    // A report of a failure names the player that the login found, and from the next start on, before it logs in.
     const std::string player1 = userId();
+    const auto reportedPlayer = [] { return Kelvo::Platform::CrashReporter::instance().userMetadata("Game User ID"); };
+    EXPECT_EQ(reportedPlayer(), player1);
+
+    // The next start logs the same player in with that session, and gets a fresh one.
     game.stop();
-    launchAndReachHome(backEnd.url());
+    launch(backEnd.url());
+    EXPECT_EQ(reportedPlayer(), player1);
+    Shortcuts::reachHome(game, player);
     EXPECT_EQ(userId(), player1);
     const std::string secondSession = keptSession();
     EXPECT_NE(secondSession, firstSession);

@@ -7,6 +7,7 @@
 #include "engine/content/resources.h"
 #include "engine/input/event_system.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/services/deployment_stage.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "game/audio/audio_studio.h"
 #include "game/battle/world/dungeon_manager.h"
@@ -27,6 +28,7 @@
 #include "game/screens/rewards/offline_reward_ui.h"
 #include "game/screens/settings/setting_ui.h"
 #include "game/screens/widgets/item_popups.h"
+#include "platform/crash/crash_reporter.h"
 #include "playtest/autoplayer.h"
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
@@ -87,6 +89,11 @@ TEST_F(StartUpTest, WalksBothChainsToARunningBattle) {
                                      TutorialCinematic, Landing, DUNGEON_PRELOAD, UI_Home));
     EXPECT_THAT(Files::readText(file("analytics.jsonl")),
                 testing::AllOf(HasSubstr("\"game_state\":\"InfoLoad\""), HasSubstr("main_stage_enter")));
+    // A report of a failure would name the device and the build's stage; a player without a back end has no id.
+    const Kelvo::Platform::CrashReporter& reports = Kelvo::Platform::CrashReporter::instance();
+    EXPECT_EQ(reports.userMetadata("Game User ID"), "");
+    EXPECT_EQ(reports.userMetadata("Short Device ID"), Engine::Device::instance().uniqueId().substr(0, 8));
+    EXPECT_EQ(reports.userMetadata("Deployment Stage"), ZuGameEngine::DeploymentStage::stageName());
 
     visited.clear();
     GameStateMachine::instance().restartGame();

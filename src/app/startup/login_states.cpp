@@ -23,6 +23,7 @@
 #include "game/models/animated_model_studio.h"
 #include "game/screens/states/screen_state.h"
 #include "platform/analytics/analytics_controller.h"
+#include "platform/crash/crash_reporter.h"
 #include "platform/login/online_platform_service.h"
 #include "platform/platform_controller.h"
 #include "runtime/asset/asset_manager.h"
@@ -146,6 +147,8 @@ bool BackEndLoginState::accept(const UserData& userData) {
     }
     if (!trySetGameDataVersion(userData))
         return false;
+    if (const std::string userId = userData.userId(); !userId.empty())
+        CrashReporter::instance().setUserMetadata("Game User ID", userId);
     if (!shared().hasInitialized)
         startAnalytics(userData);
     shared().profile = userData;
