@@ -4,6 +4,7 @@
 #include "engine/device/device.h"
 #include "platform/analytics/analytics_bridges.h"
 #include "platform/cloud/engine_service.h"
+#include "runtime/bundles/asset_manifest.h"
 #include "runtime/support/runtime_test.h"
 #include "runtime/threading/thread_util.h"
 
@@ -71,7 +72,9 @@ TEST_F(AnalyticsTest, EventsAreRecordedOnlyAfterTheStartAndOnlyOnce) {
 
     // The attribution service has nothing to stop here, and says so; the others clear at once.
     EXPECT_TRUE(analytics.clear().value());
-    EXPECT_THAT(log.warnings, ElementsAre("[Attribution]Not available on current platform: Desktop"));
+    // It names the platform as the bundles do, such as "StandaloneLinux64".
+    EXPECT_THAT(log.warnings,
+                ElementsAre("[Attribution]Not available on current platform: " + AssetPlatform::currentPlatform()));
     log.clear();
     analytics.sendBootstrapEvent({GameStateID::InfoLoad, TimeSpan::fromMilliseconds(250)});
     EXPECT_EQ(recorded().size(), 1u); // collection has stopped

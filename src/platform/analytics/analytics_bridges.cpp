@@ -12,14 +12,12 @@
 #include "framework/daily_login/daily_login_controller.h"
 #include "framework/profile/user_profile_controller.h"
 #include "platform/cloud/engine_service.h"
+#include "runtime/bundles/asset_manifest.h"
 #include "runtime/time/synchronized_time.h"
 
 namespace Kelvo::Platform {
 
 namespace {
-
-/// The name of this platform, as the services would report it.
-constexpr const char* currentPlatform = "Desktop";
 
 Json toJson(const std::vector<CharacterObtainData>& groups) {
     JsonArray array;
@@ -289,7 +287,7 @@ Future<bool> ZuAttributionBridge::clear() {
         LogUtil::logWarning("[Attribution]Not started");
         return futures::sFalse();
     }
-    LogUtil::logWarning(std::string("[Attribution]Not available on current platform: ") + currentPlatform);
+    LogUtil::logWarning("[Attribution]Not available on current platform: " + AssetPlatform::currentPlatform());
     return futures::sTrue();
 }
 
