@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
+#include "engine/scene/component_type.h"
 #include "framework/tables/records/feature_info.h"
 #include "framework/tables/records/feature_texts.h"
 #include "ui/panels/panel.h"
@@ -71,13 +72,13 @@ void GameStateMachine::backButton() {
 void GameStateMachine::registerBlockingBackButton(const UIElement& panel) {
     if (!blockingBackButtons.insert(&panel).second)
         LogUtil::logWarning(fmt::format("{} has disallow back button more than once, did you forget to unregister it?",
-                                        typeNameOf(typeid(panel))));
+                                        Engine::shortTypeName(typeid(panel))));
 }
 
 void GameStateMachine::unregisterBlockingBackButton(const UIElement& panel) {
     if (blockingBackButtons.erase(&panel) == 0)
         LogUtil::logWarning(fmt::format("Failed to remove {} in blocking back buttons, did you unregister it twice?",
-                                        typeNameOf(typeid(panel))));
+                                        Engine::shortTypeName(typeid(panel))));
 }
 
 void GameStateUtil::goToFeature(GameStateID state, StateParamPtr param) {

@@ -111,9 +111,16 @@ TEST_F(GameStates, DataIsSharedWithinAGroup) {
 TEST_F(GameStates, TheBackKeyWaitsForBlockingPanelsAndTutorials) {
     machine.goToState(UI_Home);
     const auto panel = std::make_shared<UIElement>();
+    const LogCapture log;
+    machine.registerBlockingBackButton(*panel);
     machine.registerBlockingBackButton(*panel);
     machine.backButton();
     machine.unregisterBlockingBackButton(*panel);
+    machine.unregisterBlockingBackButton(*panel);
+    // The warnings name the panel's class, without its namespaces.
+    EXPECT_THAT(log.warnings,
+                ElementsAre("UIElement has disallow back button more than once, did you forget to unregister it?",
+                            "Failed to remove UIElement in blocking back buttons, did you unregister it twice?"));
     machine.backButton();
     machine.forceDisableBackButton = true;
     machine.backButton();
