@@ -25,8 +25,13 @@ bool Input::wasKeyPressed(Key key) const {
     return Application::instance().wasKeyPressed(key);
 }
 
+bool Input::isPointerHeld() const {
+    return std::ranges::any_of(touches_, [](const Touch& touch) { return touch.phase != TouchPhase::Ended; });
+}
+
 void Input::update() {
     pointerPressed = false;
+    pointerReleased = false;
     backTaken = false;
     std::erase_if(touches_, [](const Touch& touch) { return touch.phase == TouchPhase::Ended; });
     for (Touch& touch : touches_)
@@ -49,10 +54,12 @@ void Input::apply(const HostEvent& event) {
         touches_, [&](const Touch& t) { return t.fingerId == event.pointerId && t.phase != TouchPhase::Ended; });
     if (touch != touches_.end()) {
         touch->delta += event.position - std::exchange(touch->position, event.position);
-        if (event.kind == PointerUp)
+        if (event.kind == PointerUp) {
             touch->phase = TouchPhase::Ended;
-        else if (touch->phase == TouchPhase::Stationary)
+            pointerReleased = true;
+        } else if (touch->phase == TouchPhase::Stationary) {
             touch->phase = TouchPhase::Moved;
+        }
     } else if (event.kind == PointerDown) {
         touches_.push_back({event.pointerId, TouchPhase::Began, event.position});
         pointerPressed = true;

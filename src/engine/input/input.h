@@ -40,7 +40,16 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     /// Where the mouse or a finger was last seen.
     Vec2 pointerPosition() const { return pointerPosition_; }
+    /// A finger, or the mouse button, went down in this frame.
     bool wasPointerPressed() const { return pointerPressed; }
+    /// A finger, or the mouse button, was lifted in this frame.
+    bool wasPointerReleased() const { return pointerReleased; }
+    /// A finger, or the mouse button, is down.
+    bool isPointerHeld() const;
+
+    /// Whether the touches are fingers on a screen. On the desktop they are the mouse's alone, and this is false.
+    bool touchSupported() const { return touchSupported_; }
+    void setTouchSupported(bool supported) { touchSupported_ = supported; }
 
     bool wasKeyPressed(Key key) const;
     bool isKeyHeld(Key key) const { return heldKeys.contains(key); }
@@ -59,6 +68,8 @@ private:
     std::set<Key> heldKeys;
     Vec2 pointerPosition_{};
     bool pointerPressed = false;
+    bool pointerReleased = false;
+    bool touchSupported_ = false;
     bool backTaken = false;
     /// Held by pointer, so that the sources that include this header need only the token's name.
     std::unique_ptr<RegistrationGroup> watches;

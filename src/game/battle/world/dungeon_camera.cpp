@@ -2,6 +2,8 @@
 
 #include "core/events/registration.h"
 #include "core/log.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/world/camera.h"
 #include "game/battle/enemies/boss_camp.h"
@@ -16,6 +18,17 @@
 namespace Kelvo::Marchfall::Dungeon {
 
 using Engine::Vec2;
+
+namespace {
+
+bool isOverInterface(Vec2 screenPoint) {
+    return Engine::EventSystem::instance().hitTest(screenPoint) != nullptr;
+}
+
+/// Beyond this squared movement in pixels a drag counts as a move of the view.
+constexpr float noticeableMove = 0.1f;
+
+} // namespace
 
 FollowTarget::FollowTarget(Engine::Transform* target) : transform(target) {
     if (auto* owner = target ? target->getComponentInParent<UnitController>() : nullptr)
@@ -124,9 +137,67 @@ void DungeonCamera::onFrame() {
     // The camera stands off the centre of the framed area by as much as that area stands off the screen's centre.
     const Vec2 framing = (framedArea.center() - Vec2(0.5f)) * shown;
     Vec2 position = smoothDamp(*goal + offset - framing, DungeonManager::context().clock().deltaTime());
-    if (const WorldInstance* world = DungeonManager::getWorld())
-        world->clampWithinCameraBound(position, shown / 2.0f);
+    clampToWorld(position);
     transform().setPosition(position);
+}
+
+void DungeonCamera::clampToWorld(Vec2& position) const {
+    const float halfHeight = camera->orthographicSize();
+    if (const WorldInstance* world = DungeonManager::getWorld())
+        world->clampWithinCameraBound(position, Vec2(halfHeight * camera->aspect(), halfHeight));
+}
+
+bool DungeonCamera::tryMoveManual() {
+    if (!camera)
+        return false;
+    const Engine::Input& input = Engine::Input::instance();
+    const std::vector<Engine::Touch>& touches = input.touches();
+    if (input.touchSupported() && touches.size() == 1) {
+        const Engine::Touch& touch = touches.front();
+        if (!isStartPointOnUI && touch.phase == Engine::TouchPhase::Began) {
+            isStartPointOnUI = isOverInterface(touch.position);
+            if (isStartPointOnUI)
+                return false;
+        } else if (touch.phase == Engine::TouchPhase::Ended) {
+            isStartPointOnUI = false;
+        } else if (isStartPointOnUI) {
+            return false;
+        }
+        drag(touch.position - touch.delta, touch.position);
+        return glm::dot(touch.delta, touch.delta) > noticeableMove;
+    }
+
+    const Vec2 pointer = input.pointerPosition();
+    if (!isStartPointOnUI && input.wasPointerPressed()) {
+        isStartPointOnUI = isOverInterface(pointer);
+        lastMousePos = pointer;
+    }
+    if (input.wasPointerReleased())
+        isStartPointOnUI = false;
+    else if (isStartPointOnUI)
+        return false;
+    if (!input.isPointerHeld())
+        return false;
+    const Vec2 movement = pointer - lastMousePos;
+    drag(std::exchange(lastMousePos, pointer), pointer);
+    return glm::dot(movement, movement) > noticeableMove;
+}
+
+void DungeonCamera::drag(Vec2 from, Vec2 to) {
+    Vec2 position = transform().position() + camera->screenToWorldPoint(from) - camera->screenToWorldPoint(to);
+    clampToWorld(position);
+    transform().setPosition(position);
+}
+
+void DungeonCamera::handleZoom() {
+    const std::vector<Engine::Touch>& touches = Engine::Input::instance().touches();
+    if (!camera || touches.size() < 2 || isOverInterface(Engine::Input::instance().pointerPosition()))
+        return;
+    const Engine::Touch& first = touches[0];
+    const Engine::Touch& second = touches[1];
+    const float previous = glm::distance(first.position - first.delta, second.position - second.delta);
+    const float current = glm::distance(first.position, second.position);
+    zoom((current - previous) * zoomSpeed);
 }
 
 Engine::Rect DungeonCamera::fightAround(Vec2 leader) const {

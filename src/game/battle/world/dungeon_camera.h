@@ -57,6 +57,11 @@ public:
     void setCameraEnable(bool enable);
     /// A positive increment moves closer.
     void zoom(float increment);
+    /// Pans by the drag of a single finger, or of the mouse, that did not begin over the interface: the world under
+    /// the pointer follows it. Answers whether the pointer moved noticeably.
+    bool tryMoveManual();
+    /// Zooms by how far the first two fingers spread (closer) or pinch together in this frame.
+    void handleZoom();
     /// In fractions of the screen, from its lower left corner; the whole screen by default.
     void setFramedArea(const Engine::Rect& area) { framedArea = area; }
     const Engine::Rect& getFramedArea() const { return framedArea; }
@@ -77,8 +82,14 @@ private:
     Engine::Rect fightAround(Engine::Vec2 leader) const;
     /// Gives the camera the height that shows the zoom's width on this screen.
     void fitScreen();
+    /// Keeps what it would show at that position within the world's camera bounds.
+    void clampToWorld(Engine::Vec2& position) const;
+    /// Moves so that the world point under the screen point `from` comes under `to`.
+    void drag(Engine::Vec2 from, Engine::Vec2 to);
 
     Engine::Vec2 offset{};
+    /// Zoom for each pixel that two fingers spread.
+    float zoomSpeed = 0.1f;
     float minZoom = 45;
     float maxZoom = 90;
     float followTime_ = 0.3f;
@@ -94,12 +105,15 @@ private:
     FollowTarget overridingTarget;
     std::shared_ptr<IFormationUnitGroup> currentUnitGroup_;
     Engine::Vec2 followVelocity{};
+    Engine::Vec2 lastMousePos{};
+    /// The press that is going on began over the interface, and does not pan.
+    bool isStartPointOnUI = false;
     bool isAuto = true;
     // Both by pointer, so that this header needs only the token's name.
     std::unique_ptr<Registration> autoChangeReg;
     std::unique_ptr<Registration> leaderChangeReg;
 
-    ENGINE_FIELDS(SimpleRecyclable, offset, minZoom, maxZoom, followTime_, fightRadius, headroom)
+    ENGINE_FIELDS(SimpleRecyclable, offset, zoomSpeed, minZoom, maxZoom, followTime_, fightRadius, headroom)
 };
 
 } // namespace Kelvo::Marchfall::Dungeon
