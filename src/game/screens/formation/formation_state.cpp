@@ -85,6 +85,10 @@ void FormationState::showPanel(const StateParamPtr& param, GameStateID prevState
 }
 
 bool FormationState::canExit(GameStateID nextState, const StateParamPtr& stateParam) {
+    // A soft restart drops what is not saved, and is asked for when the game cannot go on as it is (after a fault, or
+    // with another save taken from the cloud): a question held back, it was lost, and the answer went elsewhere.
+    if (nextState == GameStateID::RestartGame)
+        return true;
     if (confirmRequestFuture)
         return false;
     const auto param = stateParamAs<FormationUI::Param>();
