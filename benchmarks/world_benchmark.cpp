@@ -65,7 +65,7 @@ BENCHMARK(animateAndDraw250Units)->Unit(benchmark::kMillisecond);
 
 void scanForTargetsFrom250Units(benchmark::State& state) {
     const Crowd crowd;
-    std::vector<CircleCollider*> found;
+    std::vector<Collider*> found;
     for (auto _ : state) {
         for (const SceneObject* unit : crowd.units)
             Physics::overlapCircle(unit->transform().position(), 12, 2 >> unit->layer(), found);

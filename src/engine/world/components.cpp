@@ -15,7 +15,7 @@ namespace Engine {
 void registerWorldComponents(ComponentRegistry& registry) {
     registry.add<Camera, SortingGroup, SpriteRenderer, SkeletonRenderer, ParticleEmitter, TrailRenderer, WorldLabel>();
     registry.add<SkeletonGraphic, ParticleGraphic>();
-    registry.add<Body, CircleCollider>();
+    registry.add<Body, CircleCollider, BoxCollider, PolygonCollider>();
 }
 
 } // namespace Engine

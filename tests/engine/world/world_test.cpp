@@ -52,10 +52,10 @@ Rgba8 middlePixel() {
     return Renderer::instance().screenshot(20, 20).at(10, 10);
 }
 
-std::vector<std::string> names(const std::vector<CircleCollider*>& colliders) {
+std::vector<std::string> names(const std::vector<Collider*>& colliders) {
     std::vector<std::string> result;
     result.reserve(colliders.size());
-    for (const CircleCollider* collider : colliders)
+    for (const Collider* collider : colliders)
         result.push_back(collider->name());
     return result;
 }
@@ -904,6 +904,72 @@ TEST_F(WorldTest, AColliderForgetsAnOwnerThatWasDestroyedBeforeIt) {
     runFrames(); // the end of the frame destroys it
     EXPECT_EQ(collider.owner(), nullptr);
     EXPECT_THAT(Physics::overlapCircle({}, 1, -1), ElementsAre(&collider));
+}
+
+// Boxes and polygons are found by their own outlines, turned and moved with their objects, among the circles.
+TEST_F(WorldTest, QueriesFindBoxesAndPolygonsByTheirOutlines) {
+    SceneObject& root = instantiate(R"(
+children:
+  # Turned a quarter: it covers x 9 to 11 and y -1 to 3.
+  Box: {pos: [10, 0], rotation: 90, BoxCollider: {size: [4, 2], offset: [1, 0]}}
+  # An L: a bar from x -10 to -6 and y 0 to 1, and an arm from x -7 to -6 up to y 4.
+  Ell: {pos: [-10, 0], PolygonCollider: {points: [[0, 0], [4, 0], [4, 4], [3, 4], [3, 1], [0, 1]]}}
+  Ball: {CircleCollider: {radius: 1}}
+  Nothing: {PolygonCollider: {}}
+)");
+    struct Case {
+        Vec2 center;
+        Vec2 size; ///< of a box query; a circle's when zero
+        float radius;
+        std::vector<std::string> found;
+    };
+    const std::vector<Case> cases{
+        {{10, 2.5f}, {}, 0.1f, {"Box"}}, // where only the turned box reaches
+        {{11.5f, 1}, {}, 0.4f, {}},      // beside a side, within the circle round the box
+        {{11.5f, 1}, {}, 0.6f, {"Box"}},
+        {{11.8f, 3.8f}, {}, 1.1f, {}}, // off a corner by 1.13
+        {{11.8f, 3.8f}, {}, 1.2f, {"Box"}},
+        {{10, -2}, {4, 1.8f}, 0, {}}, // a box below it
+        {{10, -2}, {4, 2.2f}, 0, {"Box"}},
+        {{-8.5f, 2.5f}, {}, 1.4f, {}}, // in the L's notch
+        {{-8.5f, 2.5f}, {}, 1.6f, {"Ell"}},
+        {{-6.5f, 3}, {}, 0, {"Ell"}},                // in its arm
+        {{-8, 0.5f}, {0.5f, 0.5f}, 0, {"Ell"}},      // a box within its bar
+        {{-3, 0.5f}, {7, 0.2f}, 0, {"Ell", "Ball"}}, // a box across the L and the circle
+        {{}, {}, 100, {"Box", "Ell", "Ball"}},
+    };
+    // First with so few colliders that queries walk them all, then with a crowd far off so that they look in cells.
+    for (const bool inCells : {false, true}) {
+        if (inCells) {
+            for (int index = 0; index < 300; ++index)
+                SceneObject::create("Far").addComponent<CircleCollider>().transform().setPosition(
+                    {static_cast<float>(index) * 20, 5000});
+        }
+        for (const Case& query : cases) {
+            const auto found = query.size == Vec2() ? Physics::overlapCircle(query.center, query.radius, -1)
+                                                    : Physics::overlapBox(query.center, query.size, -1);
+            EXPECT_EQ(names(found), query.found) << query.center.x << ", " << query.center.y << " cells " << inCells;
+        }
+    }
+
+    // Changes of shape, place and layer are seen by the next query.
+    auto& box = *root.find("Box")->getComponent<BoxCollider>();
+    auto& ell = *root.find("Ell")->getComponent<PolygonCollider>();
+    const std::uint64_t before = Physics::generation();
+    box.setSize({4, 6});
+    EXPECT_NE(Physics::generation(), before);
+    EXPECT_THAT(names(Physics::overlapCircle({7.5f, 1}, 0.1f, -1)), ElementsAre("Box"));
+    box.setOffset({});
+    EXPECT_THAT(names(Physics::overlapCircle({10, 2.5f}, 0.1f, -1)), IsEmpty());
+    ell.setPoints({{0, 0}, {1, 0}, {0, 1}});
+    EXPECT_THAT(names(Physics::overlapCircle({-6.5f, 3}, 0, -1)), IsEmpty());
+    EXPECT_THAT(names(Physics::overlapCircle({-9.6f, 0.3f}, 0, -1)), ElementsAre("Ell"));
+    root.find("Ell")->transform().setPosition({50, 50});
+    EXPECT_THAT(names(Physics::overlapCircle({50.2f, 50.2f}, 0, -1)), ElementsAre("Ell"));
+    root.find("Ell")->setLayer(3);
+    EXPECT_THAT(names(Physics::overlapCircle({50.2f, 50.2f}, 0, 1)), IsEmpty());
+    root.find("Ell")->setActive(false);
+    EXPECT_THAT(names(Physics::overlapCircle({50.2f, 50.2f}, 0, -1)), IsEmpty());
 }
 
 TEST_F(WorldTest, AFrozenBodyOnlyJumps) {

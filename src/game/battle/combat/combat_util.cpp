@@ -28,7 +28,7 @@ struct ScanBuffer : Singleton<ScanBuffer> {
 ITarget* nearestOf(Engine::Vec2 center, Colliders colliders, const TargetFilter& filter) {
     ITarget* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
-    for (const Engine::CircleCollider* collider : colliders) {
+    for (const Engine::Collider* collider : colliders) {
         ITarget* target = tryGetValidTarget(*collider);
         if (!target)
             continue;
@@ -66,19 +66,19 @@ int getAllTargetsInRange(Engine::Vec2 center, float scanRange, int targetLayerMa
 
 int getAllTargetsInOvalRange(Engine::Vec2 center, float scanRange, int targetLayerMask, ColliderList& results) {
     getAllTargetsInRange(center, scanRange, targetLayerMask, results);
-    std::erase_if(results, [&](const Engine::CircleCollider* collider) {
+    std::erase_if(results, [&](const Engine::Collider* collider) {
         return !isWithinOvalDistanceOf(center, collider->transform().position(), scanRange);
     });
     return static_cast<int>(results.size());
 }
 
-ITarget* tryGetTarget(const Engine::CircleCollider& collider) {
+ITarget* tryGetTarget(const Engine::Collider& collider) {
     // A unit owns the collider beside it; anything else is looked up.
     Engine::Component* owner = collider.owner();
     return owner ? static_cast<UnitController*>(owner) : collider.getComponent<ITarget>();
 }
 
-ITarget* tryGetValidTarget(const Engine::CircleCollider& collider) {
+ITarget* tryGetValidTarget(const Engine::Collider& collider) {
     if (!collider.isActiveAndEnabled())
         return nullptr;
     ITarget* target = tryGetTarget(collider);
@@ -101,7 +101,7 @@ ITarget* tryGetNearestTarget(Engine::Vec2 center, Colliders colliders) {
 ITarget* tryGetTarget_CustomComparer(Engine::Vec2 center, Colliders colliders, const TargetComparer& comparer) {
     ITarget* best = nullptr;
     float bestDistance = 0;
-    for (const Engine::CircleCollider* collider : colliders) {
+    for (const Engine::Collider* collider : colliders) {
         ITarget* target = tryGetValidTarget(*collider);
         if (!target)
             continue;

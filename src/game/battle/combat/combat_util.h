@@ -9,15 +9,15 @@
 #include <vector>
 
 namespace Engine {
-class CircleCollider;
+class Collider;
 }
 
 /// The geometry and timing that units, skills and statuses share. The field is seen from the side and a little above,
 /// so a range is an oval, flatter than it is wide. Every search answers null when it finds nothing.
 namespace Kelvo::Marchfall::Dungeon::CombatUtil {
 
-using ColliderList = std::vector<Engine::CircleCollider*>;
-using Colliders = std::span<Engine::CircleCollider* const>;
+using ColliderList = std::vector<Engine::Collider*>;
+using Colliders = std::span<Engine::Collider* const>;
 using TargetFilter = std::function<bool(ITarget&)>;
 /// Positive when the second is the better target.
 using TargetComparer = std::function<int(ITarget&, ITarget&)>;
@@ -40,9 +40,9 @@ int getAllTargetsInRange(Engine::Vec2 center, float scanRange, int targetLayerMa
 int getAllTargetsInOvalRange(Engine::Vec2 center, float scanRange, int targetLayerMask, ColliderList& results);
 
 /// The target that the collider belongs to, living or not.
-ITarget* tryGetTarget(const Engine::CircleCollider& collider);
+ITarget* tryGetTarget(const Engine::Collider& collider);
 /// The living target that the collider belongs to.
-ITarget* tryGetValidTarget(const Engine::CircleCollider& collider);
+ITarget* tryGetValidTarget(const Engine::Collider& collider);
 /// The nearest living target in the circle that passes the filter, if there is one.
 ITarget* tryScanTarget(Engine::Vec2 center, float scanRange, int mask, const TargetFilter& targetScannable = {});
 /// The first of those that are equally near.

@@ -42,7 +42,7 @@ void SectorHitbox::getContactsInArea(const CustomAreaTargetingStats& areaStats,
         return;
     const Engine::Vec2 origin = transform().position();
     const Engine::Vec2 facing = Engine::rotated({1, 0}, transform().rotation());
-    std::erase_if(contacts, [&](const Engine::CircleCollider* collider) {
+    std::erase_if(contacts, [&](const Engine::Collider* collider) {
         return angleBetween(facing, collider->transform().position() - origin) > forwardAngle / 2;
     });
 }

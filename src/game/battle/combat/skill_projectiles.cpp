@@ -99,7 +99,7 @@ void ProjectileStaticAreaDamage::takeAreaEffect(const CustomAreaTargetingStats& 
     hitbox->getContactsInArea(areaStat, contacts);
     // One hit may end the battle and recycle the others.
     boost::container::small_vector<TargetHandle, 32> covered;
-    for (const Engine::CircleCollider* collider : contacts) {
+    for (const Engine::Collider* collider : contacts) {
         auto* unit = collider->getComponent<UnitController>();
         if (unit && unit->matchClassFilter(areaStat.unitFilter) && unit->targetId() != areaStat.info.senderId)
             covered.emplace_back(unit);

@@ -322,7 +322,7 @@ const UnitFormationController::ActivityAreaScan& UnitFormationController::scanAc
     CombatUtil::getAllTargetsInRange(center, settings_.formationActivityAreaRadius, targetLayerMask, scan.colliders);
     scan.targets.clear();
     scan.positions.clear();
-    for (const Engine::CircleCollider* collider : scan.colliders) {
+    for (const Engine::Collider* collider : scan.colliders) {
         ITarget* target = CombatUtil::tryGetTarget(*collider);
         scan.targets.push_back(target);
         scan.positions.push_back(target ? target->targetingPosition() : Vec2());

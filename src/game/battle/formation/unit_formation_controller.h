@@ -8,7 +8,7 @@
 #include <memory>
 
 namespace Engine {
-class CircleCollider;
+class Collider;
 }
 
 namespace ZuEngine {
@@ -98,7 +98,7 @@ public:
     struct ActivityAreaScan {
         /// In the query's order, with the target of each (null for none, even when it is not valid) and that
         /// target's position.
-        std::vector<Engine::CircleCollider*> colliders;
+        std::vector<Engine::Collider*> colliders;
         std::vector<ITarget*> targets;
         std::vector<Engine::Vec2> positions;
         /// The positions by place, for the nearest find to each member.

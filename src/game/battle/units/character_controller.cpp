@@ -286,7 +286,7 @@ ITarget* CharacterController::nearestScanned(Accept accept) const {
     const Vec2 here = position();
     ITarget* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (const Engine::CircleCollider* found : scanResults) {
+    for (const Engine::Collider* found : scanResults) {
         ITarget* target = CombatUtil::tryGetValidTarget(*found);
         if (!target)
             continue;

@@ -130,7 +130,7 @@ private:
     std::unique_ptr<Registration> modifierWatch;
     /// Set while a batch of bonus changes holds back the re-application of all of them.
     std::unique_ptr<Registration> pendingReapply;
-    mutable std::vector<Engine::CircleCollider*> scanResults; ///< kept for its memory
+    mutable std::vector<Engine::Collider*> scanResults; ///< kept for its memory
 
     std::string characterId_;
     CharacterType characterType_{};

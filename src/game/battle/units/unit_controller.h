@@ -18,6 +18,7 @@ class RegistrationGroup;
 namespace Engine {
 class Body;
 class CircleCollider;
+class Collider;
 } // namespace Engine
 
 namespace Kelvo::Marchfall::Dungeon {
