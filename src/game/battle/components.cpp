@@ -37,7 +37,8 @@ void registerWorldComponents(Engine::ComponentRegistry& registry) {
 void registerEffectComponents(Engine::ComponentRegistry& registry) {
     registry.add<ActionEventVisual, TimedActionEventVisual, OnHitEventVisual, EffectVisual>();
     registry.add<ProjectileImmediate, ProjectileStatic, ProjectileDirectional, ProjectileFollow,
-                 ProjectileFollowDirectDamage, RotateProjectile, ScaleCircleCollider>();
+                 ProjectileFollowDirectDamage, RotateProjectile, ScaleBoxCollider, ScaleCircleCollider,
+                 ScalePolygonCollider>();
 }
 
 void registerFeedbackComponents(Engine::ComponentRegistry& registry) {

@@ -1,6 +1,7 @@
 #include "game/battle/effects/projectile.h"
 
 #include "core/events/registration.h"
+#include "core/log.h"
 #include "engine/scene/component_class.h"
 #include "engine/world/physics.h"
 #include "game/battle/effects/dungeon_time.h"
@@ -241,6 +242,25 @@ void RotateProjectile::onFrame() {
     transform().setLocalRotation(transform().localRotation() + rotationSpeed * DungeonTime::deltaTime());
 }
 
+void ScaleBoxCollider::onCreated() {
+    if (!myCollider)
+        myCollider = getComponentInChildren<Engine::BoxCollider>();
+    if (myCollider)
+        originalSize = myCollider->size();
+    else
+        LogUtil::logError("ScaleBoxCollider has no box collider to grow");
+}
+
+void ScaleBoxCollider::onFrame() {
+    if (myCollider)
+        myCollider->setSize(myCollider->size() + Vec2(1) * scaleSpeed * DungeonTime::deltaTime());
+}
+
+void ScaleBoxCollider::onDisabled() {
+    if (myCollider)
+        myCollider->setSize(originalSize);
+}
+
 void ScaleCircleCollider::onCreated() {
     if (!myCollider)
         myCollider = getComponentInChildren<Engine::CircleCollider>();
@@ -254,6 +274,28 @@ void ScaleCircleCollider::onFrame() {
 void ScaleCircleCollider::onDisabled() {
     if (myCollider)
         myCollider->setRadius(originalRadius);
+}
+
+void ScalePolygonCollider::onCreated() {
+    if (!myCollider)
+        return LogUtil::logError("ScalePolygonCollider has no polygon collider to move");
+    originalPoints = myCollider->points();
+    currentPoints = originalPoints;
+}
+
+void ScalePolygonCollider::onFrame() {
+    if (!myCollider)
+        return;
+    const Vec2 step = Vec2(1) * scaleSpeed * DungeonTime::deltaTime();
+    for (Vec2& point : currentPoints)
+        point += step;
+    myCollider->setPoints(currentPoints);
+}
+
+void ScalePolygonCollider::onDisabled() {
+    currentPoints = originalPoints;
+    if (myCollider)
+        myCollider->setPoints(currentPoints);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

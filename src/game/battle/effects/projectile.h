@@ -13,7 +13,9 @@ class Registration;
 
 namespace Engine {
 class Body;
+class BoxCollider;
 class CircleCollider;
+class PolygonCollider;
 } // namespace Engine
 
 namespace Kelvo::Marchfall::Dungeon {
@@ -182,6 +184,22 @@ private:
     ENGINE_FIELDS(Engine::Component, rotationSpeed)
 };
 
+/// Grows a box collider on battle time, as much in width as in height.
+class ScaleBoxCollider final : public Engine::Component {
+public:
+    void onCreated() override;
+    void onFrame() override;
+    void onDisabled() override;
+
+private:
+    float scaleSpeed = 0; ///< Units a second.
+    /// The first among its children when the template names none.
+    Engine::Handle<Engine::BoxCollider> myCollider;
+    Engine::Vec2 originalSize{};
+
+    ENGINE_FIELDS(Engine::Component, scaleSpeed, myCollider)
+};
+
 /// Grows a collider on battle time.
 class ScaleCircleCollider final : public Engine::Component {
 public:
@@ -193,6 +211,23 @@ private:
     float scaleSpeed = 0; ///< Units a second.
     Engine::Handle<Engine::CircleCollider> myCollider;
     float originalRadius = 0;
+
+    ENGINE_FIELDS(Engine::Component, scaleSpeed, myCollider)
+};
+
+/// Slides a polygon collider's points on battle time, each as far along both axes: the shape moves up and to the side
+/// while keeping its size.
+class ScalePolygonCollider final : public Engine::Component {
+public:
+    void onCreated() override;
+    void onFrame() override;
+    void onDisabled() override;
+
+private:
+    float scaleSpeed = 0; ///< Units a second.
+    Engine::Handle<Engine::PolygonCollider> myCollider;
+    std::vector<Engine::Vec2> originalPoints;
+    std::vector<Engine::Vec2> currentPoints;
 
     ENGINE_FIELDS(Engine::Component, scaleSpeed, myCollider)
 };

@@ -3,6 +3,7 @@
 #include "core/futures/aggregate.h"
 #include "engine/content/resources.h"
 #include "engine/world/particle_emitter.h"
+#include "engine/world/physics.h"
 #include "framework/options/options_controller.h"
 #include "game/battle/components.h"
 #include "game/battle/effects/dungeon_time.h"
@@ -174,6 +175,50 @@ TEST_F(ProjectileTest, AnEffectSpawnedWhileCombatEffectsAreOffIsHiddenAndStillPl
     runFrames(1);
     ASSERT_EQ(active<Engine::ParticleEmitter>().size(), 1u);
     EXPECT_TRUE(active<Engine::ParticleEmitter>()[0]->isVisible()) << "the pooled copy is shown again";
+}
+
+// A box grows, a polygon slides and a circle grows, each by its speed on battle time, until the shot is put away.
+TEST_F(ProjectileTest, ItsCollidersChangeOnBattleTimeAndAreAsTheyWereOnceItIsDisabled) {
+    Engine::SceneObject& shot = instantiate(R"(
+ScaleBoxCollider: {scaleSpeed: 2}
+ScalePolygonCollider: {scaleSpeed: -1, myCollider: Outline}
+ScaleCircleCollider: {scaleSpeed: 3, myCollider: Round}
+children:
+  Box: {BoxCollider: {size: [1, 3]}}
+  Outline: {PolygonCollider: {points: [[0, 0], [2, 0], [0, 2]]}}
+  Round: {CircleCollider: {radius: 1}}
+)");
+    const auto& box = *shot.find("Box")->getComponent<Engine::BoxCollider>();
+    const auto& outline = *shot.find("Outline")->getComponent<Engine::PolygonCollider>();
+    const auto& round = *shot.find("Round")->getComponent<Engine::CircleCollider>();
+    float elapsed = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        runFrames();
+        elapsed += DungeonTime::deltaTime();
+    }
+    DungeonTime::pause(true);
+    runFrames(5);
+    ASSERT_GT(elapsed, 0);
+    // Added frame by frame, so only near the product.
+    EXPECT_LT(glm::distance(box.size(), Vec2(1, 3) + 2 * elapsed), 1e-5f);
+    const std::vector<Vec2> unmoved{{0, 0}, {2, 0}, {0, 2}};
+    ASSERT_EQ(outline.points().size(), 3);
+    for (std::size_t point = 0; point < 3; ++point)
+        EXPECT_LT(glm::distance(outline.points()[point], unmoved[point] - elapsed), 1e-5f) << point;
+    EXPECT_NEAR(round.radius(), 1 + 3 * elapsed, 1e-5f);
+
+    shot.setActive(false);
+    EXPECT_EQ(box.size(), Vec2(1, 3));
+    EXPECT_EQ(outline.points(), unmoved);
+    EXPECT_EQ(round.radius(), 1);
+}
+
+TEST_F(ProjectileTest, AColliderHelperWithoutItsColliderSaysSoOnceAndDoesNothing) {
+    instantiate("{ScaleBoxCollider: {scaleSpeed: 2}, ScalePolygonCollider: {scaleSpeed: 1}}");
+    runFrames(3);
+    EXPECT_EQ(log.problems(), (std::vector<std::string>{"ScaleBoxCollider has no box collider to grow",
+                                                        "ScalePolygonCollider has no polygon collider to move"}));
+    log.clear();
 }
 
 } // namespace
