@@ -110,27 +110,35 @@ class CanvasRichTextSpriteTextBinder final : public CanvasTextBinder {
     ENGINE_FIELDS(CanvasTextBinder, appendInFront)
 };
 
-/// A binder that chooses a text key, and keeps its label in the current language from then on.
+/// A binder that chooses a text key, and keeps its label in the current language. It listens from its creation, so a
+/// language change before the first choice writes the text of no key.
 template <class Base>
 class LocalizedTextBinder : public Base {
 protected:
-    void onCreated() override { findOwn(*this, myText); }
+    void onCreated() override {
+        findOwn(*this, myText);
+        languageWatch = LanguageManager::instance().registerOnLanguageChange([this] { localize(); });
+    }
 
     void show(const LocalizationKey& key) {
-        if (!std::exchange(current, key))
-            languageWatch = LanguageManager::instance().registerOnLanguageChange([this] { localize(); });
+        if (!checkTarget(*this, myText, "Text"))
+            return;
+        current = key;
         localize();
     }
 
+    /// The text of a blank key is empty.
+    virtual std::string textOf(const LocalizationKey& key) const { return key.toStringOrEmpty(); }
+
 private:
     void localize() {
-        if (checkTarget(*this, myText, "Text"))
-            showLocalizedText(*this, *myText, current->toStringOrEmpty());
+        if (myText)
+            showLocalizedText(*this, *myText, textOf(current));
     }
 
     Handle<Text> myText;
 
-    std::optional<LocalizationKey> current;
+    LocalizationKey current;
     Registration languageWatch;
 
     ENGINE_FIELDS(Base, myText)
@@ -172,6 +180,8 @@ class GroupedRandomizeTextBinder final : public LocalizedTextBinder<CanvasBinder
             return fallback;
         return group->second[Random::instance().next(static_cast<int>(group->second.size()))];
     }
+    /// A blank key, such as a fallback left unset, reads "NULL" here.
+    std::string textOf(const LocalizationKey& key) const override { return key.toString(); }
 
     std::map<std::string, std::vector<LocalizationKey>> groups;
     LocalizationKey fallback;

@@ -4,6 +4,7 @@
 #include "runtime/time/synchronized_time.h"
 #include "ui/elements/countdown_timer.h"
 #include "ui/elements/display.h"
+#include "ui/elements/interactive.h"
 #include "ui/support/ui_test.h"
 #include "ui/text/fonts.h"
 #include "ui/text/zu_text.h"
@@ -54,6 +55,36 @@ TEST_F(TextBinderTest, ALanguageBringsItsFontAndTemplate) {
     EXPECT_EQ(before.font()->name, "Bold");
     EXPECT_EQ(loads, 1);
     log.clear(); // English has no font here
+}
+
+TEST_F(TextBinderTest, KeyChoosingLabelsFollowTheLanguageFromTheirCreation) {
+    addDataAsset("ZuLanguageSettings", "settings: [{key: English}, {key: French}]");
+    LocalizationKey::setGetFunction(
+        [](const std::string& key) { return LanguageManager::instance().currentLanguage().key + " " + key; });
+    const auto setLanguage = [](const std::string& language) { LanguageManager::instance().setLanguage(language); };
+    setLanguage("English");
+
+    ButtonElement button;
+    const ZuText& caption =
+        label(button,
+              "{ZuText: {text: Designed}, CanvasLocalizedTextInteractableBinder: {activeKey: go, inactiveKey: wait}}");
+    EXPECT_EQ(caption.text(), "Designed");
+    setLanguage("French"); // no key chosen yet: the text of none
+    EXPECT_EQ(caption.text(), "");
+    button.setInteractable(false);
+    EXPECT_EQ(caption.text(), "French wait");
+    button.setInteractable(true);
+    setLanguage("English");
+    EXPECT_EQ(caption.text(), "English go");
+
+    UIElement shop;
+    const ZuText& line =
+        label(shop, "{ZuText: {}, GroupedRandomizeTextBinder: {groups: {none: [], one: [only]}, fallback: ''}}");
+    for (const auto& [group, text] : {std::pair("one", "English only"), {"none", "NULL"}, {"missing", "NULL"}}) {
+        shop.setProperty(BinderProperty::group, std::string(group));
+        EXPECT_EQ(line.text(), text) << group;
+    }
+    EXPECT_THAT(log.warnings, testing::Contains("Unknown key, using fallback"));
 }
 
 TEST_F(TextBinderTest, ALabelKeepsItsShippedFontAndTakesStylesByState) {
