@@ -10,6 +10,7 @@
 #include "core/time/date_time.h"
 #include "runtime/language/language_manager.h"
 
+#include <array>
 #include <cmath>
 #include <fmt/core.h>
 #include <iterator>
@@ -28,6 +29,15 @@ struct UnitWords : Singleton<UnitWords> {
     std::vector<std::string> words;
     Registration languageWatch = LanguageManager::instance().registerPreLanguageChange([this] { words.clear(); });
 };
+
+/// As long as a formatted number may be, for a real and for an integer.
+constexpr std::size_t realTextLimit = 32;
+constexpr std::size_t integerTextLimit = 16;
+
+void appendIfFits(std::string& text, const std::string& number, std::size_t limit) {
+    if (number.size() <= limit)
+        text += number;
+}
 
 /// The sign does not count among the digits.
 void appendNumber(std::string& text, std::int64_t number, int digits = 1) {
@@ -135,14 +145,13 @@ TimerFormatter::TimeTemplate TimerFormatter::parse(std::string_view formatting) 
     };
     for (std::size_t taken = 0; !formatting.empty(); formatting.remove_prefix(taken)) {
         const char letter = formatting.front();
-        const bool hasNext = formatting.size() > 1;
         if (formatting.starts_with("HHH")) {
             literals.push_back({TimeLiteral::Kind::TotalHours});
             taken = 3;
         } else if (kindOf(letter) != TimeLiteral::Kind::Text) {
-            taken = hasNext && formatting[1] == letter ? 2 : 1;
+            taken = TimerFormatter::characterIs(formatting, 1, letter) ? 2 : 1;
             literals.push_back({kindOf(letter), static_cast<int>(taken)});
-        } else if (letter == '\\' && !hasNext) {
+        } else if (letter == '\\' && formatting.size() == 1) {
             break;
         } else {
             taken = letter == '\\' ? 2 : 1;
@@ -150,6 +159,18 @@ TimerFormatter::TimeTemplate TimerFormatter::parse(std::string_view formatting) 
         }
     }
     return literals;
+}
+
+void TimerFormatter::appendFormat(std::string& text, double number, std::string_view format) {
+    appendIfFits(text, formatNumber(number, format), realTextLimit);
+}
+
+void TimerFormatter::appendFormat(std::string& text, int number, std::string_view format) {
+    appendIfFits(text, formatNumber(number, format), integerTextLimit);
+}
+
+bool TimerFormatter::characterIs(std::string_view text, std::size_t index, char ch) {
+    return index < text.size() && text[index] == ch;
 }
 
 std::string TimerFormatter::format(TimeSpan span, TimerFormat timerFormat, const TimeTemplate* textTemplate) {
@@ -172,7 +193,10 @@ void TimerFormatter::formatNonAlloc(std::string& text, TimeSpan span, TimerForma
     case SecondsFull: return appendNumber(text, span.ticks() / TimeSpan::ticksPerSecond);
     case SecondsFrac1:
     case SecondsFrac2:
-    case SecondsFrac3: text += formatNumber(span.totalSeconds(), fmt::format("F{}", code)); return;
+    case SecondsFrac3: {
+        constexpr std::array fixedPoint{"F1", "F2", "F3"};
+        return appendFormat(text, span.totalSeconds(), fixedPoint.at(static_cast<std::size_t>(code) - 1));
+    }
     case SecondsFullCeil: return appendNumber(text, saturatingCast<std::int64_t>(std::ceil(span.totalSeconds())));
     case SecondsFullLocalized:
     case SecondsFrac1Localized:

@@ -80,6 +80,13 @@ using TimeTemplate = std::vector<TimeLiteral>;
 /// hours rounded to the nearest whole one; a backslash makes the next character plain text.
 TimeTemplate parse(std::string_view formatting);
 
+/// Appends a number in a numeric format such as "F1" or "D2", with the decimal point of the current culture. A number
+/// whose text takes more than 32 characters (16 for an integer) appends nothing.
+void appendFormat(std::string& text, double number, std::string_view format);
+void appendFormat(std::string& text, int number, std::string_view format);
+/// Whether `index` lies inside `text` and the character there is `ch`.
+bool characterIs(std::string_view text, std::size_t index, char ch);
+
 /// Throws `NotSupportedException` for `Binder`, and for `Custom` without a template.
 std::string format(TimeSpan span, TimerFormat timerFormat, const TimeTemplate* textTemplate = nullptr);
 std::string format(TimeSpan span, const TimeTemplate& textTemplate);

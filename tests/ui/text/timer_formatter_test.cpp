@@ -41,5 +41,25 @@ TEST_F(TimerFormatterTest, WritesUnitWords) {
     EXPECT_THROW(TimerFormatter::format({}, Custom), NotSupportedException);
 }
 
+TEST_F(TimerFormatterTest, AppendsANumberOnlyWhenItsTextFits) {
+    for (const auto& [number, format, text] : {std::tuple(0.25, "F1", "t0.3"),
+                                               {-1.5, "F0", "t-2"},
+                                               {1e29, "F1", "t100000000000000000000000000000.0"}, // 32 characters
+                                               {1e30, "F1", "t"}}) {
+        std::string appended = "t";
+        TimerFormatter::appendFormat(appended, number, format);
+        EXPECT_EQ(appended, text) << number;
+    }
+    for (const auto& [number, format, text] :
+         {std::tuple(-5, "D2", "t-05"), {7, "D16", "t0000000000000007"}, {7, "D17", "t"}}) {
+        std::string appended = "t";
+        TimerFormatter::appendFormat(appended, number, format);
+        EXPECT_EQ(appended, text) << format;
+    }
+    EXPECT_TRUE(TimerFormatter::characterIs("HH", 1, 'H'));
+    EXPECT_FALSE(TimerFormatter::characterIs("HM", 1, 'H'));
+    EXPECT_FALSE(TimerFormatter::characterIs("H", 1, 'H'));
+}
+
 } // namespace
 } // namespace ZuRuntime::UI
