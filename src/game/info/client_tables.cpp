@@ -98,7 +98,7 @@ TableRegistry clientTables() {
         table<GameStateGroupInfo>(),
         table<HeroDeployBonusSkillInfo>(),
         table<HeroDeploySkillDisplayInfo>(),
-        table<InfluenceInfo>(),
+        table<InfluenceInfo>(InfluenceInfo::DATA_PREFIX),
         table<LoseSuggestionInfo>(),
         table<RelicInfo>(),
         table<SideDungeonInfo>(),

@@ -13,6 +13,8 @@ namespace Kelvo::Marchfall::Info {
 
 /// One tier of influence. A type's bonus at level L is its base value plus L increments.
 struct InfluenceInfo : ConfigInfo<int, InfluenceInfo> {
+    static constexpr const char* DATA_PREFIX = "InfluenceInfo";
+
     int tier = 0;
     std::string levelTableId;
     PropertyBlock extraData; ///< "attackValue", "attackIncrement" and the like.

@@ -4,8 +4,11 @@
 #include "framework/errors/service_exception.h"
 #include "framework/tables/config_data_loader.h"
 #include "framework/tables/record_layout.h"
+#include "framework/tables/records/game_setting_info.h"
+#include "framework/tables/records/level_table_info.h"
 #include "framework/tables/records/localization_info.h"
 #include "game/info/client_tables.h"
+#include "game/info/influence_info.h"
 #include "game/info/support/shipped_tables.h"
 #include "runtime/io/web_storage.h"
 #include "runtime/support/runtime_test.h"
@@ -38,6 +41,30 @@ TEST_F(TableFiles, TheShippedTablesLoadAsAtStartUp) {
     const Future<bool> gameLoad = loader.loadConfigInfo({{ConfigDataType::Byte, source}});
     EXPECT_TRUE(await(systemLoad));
     EXPECT_TRUE(await(gameLoad));
+}
+
+// A game table's registered file only names it (the file read is the one its version names), but the system table's is
+// the file read, and the drop pools are the one table whose prefix is not its record type's.
+TEST_F(TableFiles, EachTableIsRegisteredUnderItsPrefixAndFileName) {
+    const TableRegistry registry = clientTables();
+    ASSERT_EQ(registry.systemTables.size(), 1);
+    EXPECT_EQ(registry.systemTables[0].dataPrefix, "SystemLocalizationInfo");
+    EXPECT_EQ(registry.systemTables[0].byteFileName, "SystemLocalizationInfo.bytes");
+    EXPECT_EQ(registry.gameTables.front().dataPrefix, "PetCollectionEffectInfo");
+    EXPECT_EQ(registry.gameTables.back().dataPrefix, "TimedProductInfo");
+    for (const auto& [prefix, fileName] : {
+             std::pair<std::string, std::string>{"DropPoolInfo", "ClientDropPoolInfo.bytes"},
+             {InfluenceInfo::DATA_PREFIX, "InfluenceInfo.bytes"},
+             {"GameSettingInfo", GameSettingInfo::BYTE_FILE_NAME},
+             {"LevelTableInfo", LevelTableInfo::BYTE_FILE_NAME},
+         }) {
+        const auto entry = std::ranges::find(registry.gameTables, prefix, &TableEntry::dataPrefix);
+        ASSERT_NE(entry, registry.gameTables.end()) << prefix;
+        EXPECT_EQ(entry->byteFileName, fileName);
+    }
+    EXPECT_EQ(std::string(InfluenceInfo::DATA_PREFIX), "InfluenceInfo");
+    EXPECT_EQ(std::string(GameSettingInfo::BYTE_FILE_NAME), "GameSettingInfo.bytes");
+    EXPECT_EQ(std::string(LevelTableInfo::BYTE_FILE_NAME), "LevelTableInfo.bytes");
 }
 
 // The online account's refusals reach the player in the error popup and the link's result, as the text of their key:

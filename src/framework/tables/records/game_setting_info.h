@@ -6,6 +6,8 @@ namespace ZuGameEngine {
 
 /// One tunable value of the game, held as text.
 struct GameSettingInfo : ConfigInfo<std::string, GameSettingInfo> {
+    static constexpr const char* BYTE_FILE_NAME = "GameSettingInfo.bytes";
+
     std::string key;
     std::optional<std::string> value;
 

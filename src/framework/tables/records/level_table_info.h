@@ -25,6 +25,8 @@ struct LevelUpgradeInfo {
 
 /// The ladder that a hero, pet, relic or any other levelled thing climbs. A row's position is its level index.
 struct LevelTableInfo : ConfigInfo<std::string, LevelTableInfo> {
+    static constexpr const char* BYTE_FILE_NAME = "LevelTableInfo.bytes";
+
     std::string levelId;
     std::string levelingMethod;
     std::vector<LevelUpgradeInfo> levelInfos;
