@@ -46,6 +46,22 @@ void ConfigDataLoader::addClientInfoManagers(const TableRegistry& registry) {
     }
 }
 
+ConfigDataLoader& ConfigDataLoader::createTestLoader(const std::vector<TableEntry>& configDataManagers,
+                                                     const std::vector<TableEntry>& systemConfigDataManagers) {
+    auto catalogue = std::make_unique<Catalogue>();
+    addTestInfoManagers(catalogue->configDataManagers, configDataManagers);
+    addTestInfoManagers(catalogue->systemConfigDataManagers, systemConfigDataManagers);
+    ConfigDataLoader& loader = instance();
+    loader.catalogue = std::move(catalogue);
+    return loader;
+}
+
+void ConfigDataLoader::addTestInfoManagers(TableSet& localManagers, const std::vector<TableEntry>& managersToAdd) {
+    for (const TableEntry& table : managersToAdd) {
+        localManagers.add(table.dataPrefix, {table, &tableOf(*table.layout)});
+    }
+}
+
 std::vector<IConfigInfoManager*> ConfigDataLoader::allManagers() const {
     std::vector<IConfigInfoManager*> managers;
     for (const TableSet* tables : {&catalogue->systemConfigDataManagers, &catalogue->configDataManagers}) {

@@ -35,6 +35,10 @@ public:
 
     /// Registers the tables and creates their managers. A prefix that is registered already is skipped.
     void addClientInfoManagers(const TableRegistry& registry);
+    /// For tests: the loader, made afresh with these tables alone and no versions. A prefix given twice throws an
+    /// `ArgumentException`.
+    static ConfigDataLoader& createTestLoader(const std::vector<TableEntry>& configDataManagers,
+                                              const std::vector<TableEntry>& systemConfigDataManagers = {});
     /// The game tables' prefixes, in the order of the registry.
     std::vector<std::string> configDataPrefixes() const;
 
@@ -85,6 +89,7 @@ private:
     /// not define the map or the futures.
     struct Catalogue;
 
+    static void addTestInfoManagers(TableSet& localManagers, const std::vector<TableEntry>& managersToAdd);
     static Future<bool> loadOnce(TableSet& tables, Future<bool>& outcome,
                                  const std::function<Future<bool>(ConfigDataManager&)>& loadTable);
     Future<bool> loadGameTable(ConfigDataManager& entry, const Sources& sources) const;

@@ -153,6 +153,31 @@ TEST_F(TableLoading, OneFailedTableFailsTheLoadWhileTheOthersInstall) {
     EXPECT_THAT(textures, ElementsAre("b"));
 }
 
+TEST_F(TableLoading, ATestLoaderKnowsTheGivenTablesAlone) {
+    loader.addClientInfoManagers({.gameTables = {TableEntry::of(MissionInfo::layout())}});
+    loader.addGameDataVersion("MissionInfo", std::make_shared<LocalGameDataVersionItem>(LocalConfigDataItem{
+                                                 .dataPrefix = "MissionInfo", .byteFileName = "f"}));
+    ConfigDataLoader& empty = ConfigDataLoader::createTestLoader({});
+    EXPECT_EQ(&empty, &ConfigDataLoader::instance());
+    EXPECT_THAT(empty.configDataPrefixes(), testing::IsEmpty());
+    EXPECT_FALSE(empty.isGameDataVersionExist("MissionInfo"));
+    EXPECT_FALSE(empty.loadConfigInfo({}).value());
+    EXPECT_FALSE(empty.loadSystemConfigInfo(*source).value());
+
+    const TableEntry currencies = TableEntry::of(CurrencyInfo::layout());
+    EXPECT_THROW(ConfigDataLoader::createTestLoader({currencies, currencies}), ArgumentException);
+    EXPECT_THAT(empty.configDataPrefixes(), testing::IsEmpty());
+
+    storage->addContent("SystemLocalizationInfo.bytes", {}, fileOf<SystemLocalizationInfo>("[{key: a}]"), true);
+    ConfigDataLoader& texts =
+        ConfigDataLoader::createTestLoader({currencies}, {TableEntry::of(SystemLocalizationInfo::layout())});
+    EXPECT_THAT(texts.configDataPrefixes(), ElementsAre("CurrencyInfo"));
+    const Future<bool> systemLoad = texts.loadSystemConfigInfo(*source);
+    runFrames();
+    EXPECT_TRUE(systemLoad.value());
+    EXPECT_TRUE(SystemLocalizationInfo::manager().containsKey("a"));
+}
+
 TEST_F(TableLoading, ATableWithoutASourceFails) {
     loader.addClientInfoManagers({.gameTables = {TableEntry::of(CurrencyInfo::layout())}});
     EXPECT_EQ(failureOf(loader.loadConfigInfo({})), "Config info source for config data type not found: Byte");
