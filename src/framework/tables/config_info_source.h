@@ -7,10 +7,16 @@ namespace ZuGameEngine {
 
 /// A request for one table. A source may need a subclass that says more.
 struct GetConfigInfoParam {
-    explicit GetConfigInfoParam(std::string dataPrefix) : dataPrefix(std::move(dataPrefix)) {}
+    explicit GetConfigInfoParam(std::string dataPrefix) : GetConfigInfoParam(std::move(dataPrefix), true) {}
     virtual ~GetConfigInfoParam() = default;
 
     std::string dataPrefix;
+    /// Whether the records are to be worked on once read. No source looks at it yet.
+    bool postProcessConfigInfo;
+
+protected:
+    GetConfigInfoParam(std::string dataPrefix, bool postProcessConfigInfo)
+        : dataPrefix(std::move(dataPrefix)), postProcessConfigInfo(postProcessConfigInfo) {}
 };
 
 /// Where tables come from.

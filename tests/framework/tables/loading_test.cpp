@@ -124,6 +124,8 @@ TEST_F(TableLoading, TheSourceReportsEveryFailureThroughItsFutureInALaterFrame) 
     EXPECT_EQ(failure(Location{2}), "Unknown byte config info location: 2");
     EXPECT_THAT(bare.getConfigInfo(CurrencyInfo::layout(), GetConfigInfoParam("p")).exception()->message(),
                 HasSubstr("Invalid get config info param type: "));
+    EXPECT_TRUE(GetConfigInfoParam("p").postProcessConfigInfo);
+    EXPECT_TRUE(GetByteConfigInfoParam("p", Location::Local, "f").postProcessConfigInfo);
 
     EXPECT_TRUE(loadBytes<CurrencyInfo>("[]").value());
     EXPECT_THAT(log.messages, testing::Contains("Empty config info loaded: dataPrefix=p, byteFileName=f"));
