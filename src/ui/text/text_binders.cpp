@@ -57,7 +57,7 @@ protected:
 
     void write() {
         if (!myText)
-            return LogUtil::logError("Text is null at SceneObject: " + name());
+            return LogUtil::logError("Text is Null at SceneObject: " + name());
         myText->setText(decorate(TextTemplateHelper::writeTemplate(pieces)));
     }
 

@@ -179,10 +179,11 @@ Future<RewardData> CodexController::claimAllCodexSetRewards(const std::string& c
     return Future<RewardData>(ZuFeatureProcessException::guard([&] {
         GameItemList received;
         for (const CodexRecord& record : claimable) {
-            const CodexRewardInfo* reward = record.rewardInfo();
+            const CodexCharacterInfo* hero = findHero(record.codexId, record.characterId);
+            const CodexRewardInfo* reward = findReward(hero, record.type, record.order);
             if (!reward) {
-                LogUtil::logError("codexRewardInfo is null. codexId: " + record.codexId +
-                                  ",  characterId: " + record.characterId);
+                LogUtil::logError(std::string(hero ? "codexRewardInfo" : "characterInfo") +
+                                  " is null. codexId: " + record.codexId + ",  characterId: " + record.characterId);
                 continue;
             }
             // A step stays lit once reached, but a level reset can put its hero below it again, as its row shows:
