@@ -55,7 +55,9 @@ void IConfigInfoManager::replaceRecords(RecordList& records) {
 
 void IConfigInfoManager::install(RecordList& records) {
     if (isInstalled) {
+        // The records read again are dropped, but the table's own completion runs as after any load.
         LogUtil::logError(fmt::format("Info manager already initialized: {}", className()));
+        onLoadComplete();
         return;
     }
     initialize(records);

@@ -1,7 +1,10 @@
 #include "core/events/registration.h"
+#include "core/futures/future.h"
 #include "core/text/localization_key.h"
 #include "engine/support/engine_test.h"
 #include "framework/support/tables.h"
+#include "framework/tables/byte_config_info_source.h"
+#include "framework/tables/packed_binary_serializer.h"
 #include "framework/tables/records/localization_info.h"
 #include "runtime/language/language_manager.h"
 
@@ -65,6 +68,17 @@ TEST_F(Texts, ResolvedTextsAreKeptUntilTheLanguageChanges) {
     addTexts({{"Counted", "$N{}"}});
     EXPECT_EQ(LocalizationKey("Counted").localized(), "1");
     EXPECT_EQ(LocalizationKey("Counted").localized(), "1");
+
+    // A second load keeps the texts installed, and its completion forgets what was resolved as the first load's did.
+    ByteConfigInfoSource source(nullptr);
+    const Bytes file = PackedBinarySerializer().serialize(LocalizationInfo::layout(),
+                                                          *readRows(LocalizationInfo::layout(), "[{key: Counted}]"));
+    EXPECT_TRUE(LocalizationInfo::manager()
+                    .loadConfig(source, GetByteConfigInfoParam("p", ByteConfigInfoLocation::Local, "f", file))
+                    .value());
+    EXPECT_THAT(log.errors, ElementsAre("Info manager already initialized: Manager"));
+    log.clear();
+    EXPECT_EQ(LocalizationKey("Counted").localized(), "2");
 
     std::string shown = LocalizationKey("Title").localized();
     const Registration screen =
