@@ -97,8 +97,18 @@ void Venom::infect() const {
     }
 }
 
+SwapByIntervalEffect::SwapByIntervalEffect(const Setup& setup, std::vector<InstancePtr> swapEffects, float interval)
+    : PeriodicTimedInstance(setup, interval), swapEffects(std::move(swapEffects)) {
+    if (this->swapEffects.empty()) {
+        LogUtil::logError("SwapByIntervalEffect requires at least one effect to swap between.");
+        expire();
+    }
+}
+
 void SwapByIntervalEffect::onAdd(UnitController& unit, int senderId) {
     Instance::onAdd(unit, senderId);
+    if (swapEffects.empty())
+        return expire();
     for (const InstancePtr& effect : swapEffects)
         effect->onAdd(unit, senderId);
 }
@@ -129,6 +139,8 @@ void SwapByIntervalEffect::updateMultiplier(const UpdateMultiplierRequest& reque
 }
 
 void SwapByIntervalEffect::onIntervalReached() {
+    if (swapEffects.empty())
+        return;
     if (activeEffect)
         activeEffect->onInactiveInGroup();
     activeEffect = swapEffects[turns++ % swapEffects.size()].get();

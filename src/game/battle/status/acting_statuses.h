@@ -70,9 +70,8 @@ private:
 /// Switches between several statuses in turn.
 class SwapByIntervalEffect final : public PeriodicTimedInstance {
 public:
-    /// There must be at least one.
-    SwapByIntervalEffect(const Setup& setup, std::vector<InstancePtr> swapEffects, float interval)
-        : PeriodicTimedInstance(setup, interval), swapEffects(std::move(swapEffects)) {}
+    /// Without any to switch between, it is logged and ends at once, also when it is added.
+    SwapByIntervalEffect(const Setup& setup, std::vector<InstancePtr> swapEffects, float interval);
 
     void onAdd(UnitController& unit, int senderId) override;
     void onRemove() override;

@@ -4,6 +4,7 @@
 #include "core/enum_names.h"
 #include "core/random.h"
 #include "core/text/format.h"
+#include "game/battle/status/acting_statuses.h"
 #include "game/battle/status/status_factory.h"
 #include "game/battle/support/combat_test.h"
 #include "game/info/battle_texts.h"
@@ -339,6 +340,18 @@ TEST_F(StatusTest, TheSeasonsTakeTurns) {
     runSeconds(1);
     strike(*hero, *boss);
     EXPECT_TRUE(boss->status().hasActiveStatus(Type::AttackSpeedDown));
+}
+
+// An alternation with nothing to alternate between must end rather than pick a turn out of none.
+TEST_F(StatusTest, AnAlternationWithoutStatusesIsLoggedAndEndsAtOnce) {
+    SwapByIntervalEffect empty({Behaviour::Default, 5, 1}, {}, 1);
+    EXPECT_THAT(log.errors, testing::ElementsAre("SwapByIntervalEffect requires at least one effect to swap between."));
+    log.clear();
+    EXPECT_TRUE(empty.isExpired());
+    empty.onAdd(*hero, boss->targetId());
+    EXPECT_TRUE(empty.isExpired()) << "adding it does not bring it back";
+    empty.updateEffect(2);
+    EXPECT_TRUE(empty.isExpired());
 }
 
 TEST_F(StatusTest, APassiveStatusEndsWithItsSender) {
