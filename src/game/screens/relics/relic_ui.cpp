@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <fmt/core.h>
 #include <map>
+#include <utility>
 
 namespace Kelvo::Marchfall::UI {
 
@@ -196,7 +197,13 @@ void RelicUI::RelicItemElement::showShards() {
     if (isMaxLevel_) {
         const bool any = relics().quoteRecycle(relicId_).isAllowed();
         setInteractable(any);
-        setLeftClick(any ? recycleCallback : Action{});
+        // A hold that levels the relic up to its last level ends with a click on the recycling item; only a press
+        // that began at the last level melts the shards.
+        setLeftClick(any && recycleCallback ? Action([this] {
+            if (!std::exchange(pressLevelsUp_, false))
+                recycleCallback();
+        })
+                                            : Action{});
         setState(any ? State::Recycle : State::Max);
     }
     setProperty("owned", plain(shardStackOf(relicId_)));
@@ -206,11 +213,18 @@ void RelicUI::RelicItemElement::bindUpgrade(bool affordable) {
     setInteractable(true);
     setLeftClick(affordable ? levelUpCallback : Action{});
     if (affordable && buttonDownCallback)
-        setLeftMouseDown(
-            [this] { buttonDownCallback(std::static_pointer_cast<RelicItemElement>(shared_from_this())); });
+        setLeftMouseDown([this] {
+            pressLevelsUp_ = true;
+            buttonDownCallback(std::static_pointer_cast<RelicItemElement>(shared_from_this()));
+        });
     else
         setLeftMouseDown({});
-    setLeftMouseUp(buttonUpCallback);
+    // A release below the last level ends the press there; one at the last level leaves the mark to its click.
+    setLeftMouseUp([this] {
+        pressLevelsUp_ = false;
+        if (buttonUpCallback)
+            buttonUpCallback();
+    });
 }
 
 void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
@@ -224,7 +238,7 @@ void RelicUI::RelicItemElement::setRecord(const RelicRecord& record) {
         affordWatch.stop();
         setProperty("successRate", std::string());
         setProperty("value", std::string("0"));
-        setLeftMouseDown({});
+        setLeftMouseDown([this] { pressLevelsUp_ = false; }); // a press that begins here may recycle
         setLeftMouseUp({});
     } else {
         const auto showUpgrade = [this] {

@@ -97,6 +97,7 @@ public:
         int rarity_ = 0;
         int level_ = 0;
         bool isMaxLevel_ = false;
+        bool pressLevelsUp_ = false; // the press now down began as a level-up
         StateControl<State>& buttonState = add<StateControl<State>>("");
         AnimationElement& animation = add<AnimationElement>("");
         StateControl<int>& relicIcon = add<StateControl<int>>("relicIcon");

@@ -378,6 +378,25 @@ TEST_F(RelicScreens, APressTriesOnceAndAHoldEveryHalfSecondUntilTheShardsRunOut)
     EXPECT_EQ(errorsShown, 0);
 }
 
+TEST_F(RelicScreens, AHoldThatReachesTheLastLevelKeepsTheLeftoverShardsUntilAPressThere) {
+    own("axe", 3, 3);
+    give({"currency(softCurrency,1000)"});
+    show();
+    press("axe");
+    runSeconds(0.6); // at once and after half a second: the last level, one shard over
+    ASSERT_EQ(level("axe"), 5);
+    EXPECT_EQ(item("axe")->getProperty("state").toText(), "Recycle");
+    release("axe");
+    EXPECT_EQ(owned("axe", ItemTypes::RelicShard), 1);
+    EXPECT_TRUE(notices.empty());
+
+    press("axe");
+    release("axe");
+    EXPECT_EQ(owned("axe", ItemTypes::RelicShard), 0);
+    EXPECT_EQ(notices.size(), 1U);
+    EXPECT_EQ(errorsShown, 0);
+}
+
 TEST_F(RelicScreens, FinishingARarityRaisesTheSummonAndTheLastLeavesTheBarFull) {
     own("bow", 5, 0);
     own("cup", 5, 0);
