@@ -184,7 +184,14 @@ Quote AccessoryController::quoteUpgradeAccessoryLevel(const std::string& templat
         return {{}, ErrorMessage::ACCESSORY_NOT_OWNED};
     if (accessory->levelRecord.isMaxLevel())
         return {{}, ErrorMessage::ACCESSORY_CANNOT_UPGRADE};
-    return quoteCosts(accessory->getUpgradeCosts());
+    // A level that the player cannot pay for yet is refused as one that cannot be raised; the costs stay quoted for
+    // the popup to show.
+    Quote quote = quoteCosts(accessory->getUpgradeCosts());
+    if (quote.lacksOnlyCosts()) {
+        quote.refusal = ErrorMessage::ACCESSORY_CANNOT_UPGRADE;
+        quote.isSanityFailure = true;
+    }
+    return quote;
 }
 
 Validation<> AccessoryController::upgradeAccessoryLevel(const std::string& templateId) {

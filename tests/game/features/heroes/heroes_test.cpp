@@ -210,11 +210,14 @@ TEST_F(Heroes, AnAccessorysRaiseIsQuotedAndTheHerosSlotsFollowTheTypesHeOwns) {
     EXPECT_THAT(slots(), testing::ElementsAre(std::pair("ring", true), std::pair("charm", false)));
     EXPECT_EQ(accessories.getLowestAccessoryLevel("knight"), 0);
 
+    // A level that the player cannot pay for is one that cannot be raised, and its price is still shown.
     const Quote poor = accessories.quoteUpgradeAccessoryLevel("knight-ring");
-    EXPECT_EQ(poor.refusal, "NOT_ENOUGH_COSTS");
+    EXPECT_EQ(poor.refusal, "ACCESSORY_CANNOT_UPGRADE");
     ASSERT_EQ(poor.costs.size(), 1u);
     EXPECT_EQ(GameItemFactory::encode(*poor.costs.front()), "currency(hardCurrency,5)");
-    EXPECT_EQ(refusalOf(accessories.upgradeAccessoryLevel("knight-ring")), "NOT_ENOUGH_COSTS");
+    const std::string before = records().dump();
+    EXPECT_EQ(refusalOf(accessories.upgradeAccessoryLevel("knight-ring")), "ACCESSORY_CANNOT_UPGRADE");
+    EXPECT_EQ(records().dump(), before);
     give({"currency(hardCurrency,10)"});
     EXPECT_TRUE(accessories.quoteUpgradeAccessoryLevel("knight-ring").isAllowed());
     EXPECT_EQ(refusalOf(accessories.upgradeAccessoryLevel("knight-ring")), "");
