@@ -129,7 +129,7 @@ bool PetGalleryController::isActive(const std::string& petId) const {
 
 int PetGalleryController::getPetStarLevel(const std::string& petId) const {
     if (const PetItemPtr pet = petSet->valueOr(petId))
-        return pet->starLevel();
+        return pet->level();
     LogUtil::logError(ErrorMessage::PET_NOT_OWNED);
     return -1;
 }

@@ -34,7 +34,8 @@ public:
     /// Empty, or the very item that `petMap` holds for the active pet.
     SingleSeqPtr<PetItemPtr> activePetSeq() const;
     bool isPetUnlocked(const std::string& petId) const;
-    /// -1, and an error in the log, for a pet that is not owned.
+    /// The level number of the pet's level, not of its star, whatever the name says; -1, and an error in the log, for
+    /// a pet that is not owned.
     int getPetStarLevel(const std::string& petId) const;
 
     void addPet(const PetItemPtr& pet);

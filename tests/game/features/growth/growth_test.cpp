@@ -30,6 +30,10 @@
 #include "game/stats/reward_drop_modifier.h"
 #include "runtime/time/synchronized_time.h"
 
+#include <gmock/gmock.h>
+
+#include <utility>
+
 namespace Kelvo::Marchfall {
 namespace {
 
@@ -135,9 +139,15 @@ TEST_F(GrowthTest, TheActivePetGrowsAndOutlastsARestart) {
     EXPECT_EQ(refusalOf(pets.advancePetStar("owl")), "NOT_ENOUGH_COSTS");
     EXPECT_EQ(records(), before);
 
+    EXPECT_EQ(pets.getPetStarLevel("owl"), 1);
+    EXPECT_EQ(pets.getPetStarLevel("bat"), -1) << "not owned";
+    EXPECT_THAT(std::exchange(log.errors, {}), testing::ElementsAre("PET_NOT_OWNED"));
     const CharacterItem knight("knight");
     const BigInt powerBefore = CharacterHelper::calculateCombatPower(knight, false);
     pets.upgradePetLevel("owl", 2);
+    // For all its name, it tells the level of the pet's level, not of its star.
+    EXPECT_EQ(pets.getPetStarLevel("owl"), 3);
+    EXPECT_NE(pets.activePetSeq()->content()->starLevel(), 3);
     EXPECT_GT(CharacterHelper::calculateCombatPower(knight, false), powerBefore) << "the pets' effect counts too";
     for (int login = 0; login < 2; ++login) {
         EXPECT_EQ(pets.activePetSeq()->content()->level(), 3);
