@@ -133,6 +133,9 @@ void UserCounterController::writeBackCounter(const UserData& data, const std::st
         data.editLocalRecordInCollection(countersKey, idMember, counterId, [&](Json& record) {
             record.set("count", source.count());
             record.set("maxCount", source.maxCount());
+            // A counter that nobody follows keeps its record to the count and the highest count.
+            if (source.subscribers()->empty() && !record.contains("subscribers"))
+                return;
             Json& stored = record.set("subscribers", Json::object());
             for (const auto& [id, subscriber] : source.subscribers()->entries())
                 stored.set(id,

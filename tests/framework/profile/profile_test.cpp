@@ -81,5 +81,17 @@ TEST_F(Profile, CounterSubscribersKeepTheirLargestAdvance) {
     EXPECT_EQ(counters.getSubscribedCount("wins", "quest"), 0);
 }
 
+TEST_F(Profile, ACounterRecordHoldsSubscribersOnlyOnceItHasHadOne) {
+    UserCounterController& counters = UserCounterController::instance();
+    const auto stored = [&] {
+        return userData().getLocalRecordFromCollection("userCounters", "wins", keyMember("counterId"))->dump();
+    };
+    counters.incrementCounter("wins", 2);
+    EXPECT_EQ(stored(), R"({"counterId":"wins","count":2,"maxCount":2})");
+    counters.trySubscribeCounter("wins", "quest");
+    counters.tryUnsubscribeCounter("wins", "quest");
+    EXPECT_EQ(stored(), R"({"counterId":"wins","count":2,"maxCount":2,"subscribers":{}})");
+}
+
 } // namespace
 } // namespace ZuGameEngine
