@@ -638,7 +638,8 @@ void DrawList::hideBefore(Mark from) {
 }
 
 void DrawList::hideUnder(Mark from, const Rect& rect, bool isPlain) {
-    if (from.indices <= shownFrom_.indices || from.indices + 3 > static_cast<int>(indices_.size()))
+    // Found even where nothing shown lies before it, for a copy of it that follows something.
+    if (from.indices < shownFrom_.indices || from.indices + 3 > static_cast<int>(indices_.size()))
         return;
     float margin = 0;
     if (!isPlain) {
@@ -673,7 +674,7 @@ void DrawList::hideUnder(Mark from, const Rect& rect, bool isPlain) {
 
 void DrawList::hideUnderOpaqueTexels(Mark from, const PixelRect& opaque) {
     const int end = static_cast<int>(indices_.size());
-    if (from.indices <= shownFrom_.indices || end - from.indices < 6 || batches_.empty())
+    if (from.indices < shownFrom_.indices || end - from.indices < 6 || batches_.empty())
         return;
     const DrawBatch& batch = batches_.back(); // what was just drawn went into it
     if (!batch.texture || batch.firstIndex > from.indices)
@@ -729,7 +730,8 @@ void DrawList::hideUnderOpaqueTexels(Mark from, const PixelRect& opaque) {
 
 void DrawList::coverFound(int from, const Cover& cover) {
     coversFound.push_back({from, cover});
-    addCover(cover);
+    if (from > shownFrom_.indices)
+        addCover(cover);
 }
 
 void DrawList::noteSpriteTaken(bool isFound, int standInsBefore) {

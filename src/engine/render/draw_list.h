@@ -236,7 +236,9 @@ private:
         PixelRect hole;
     };
     void addCover(const Cover& cover);
-    /// Adds a cover found in what was drawn from `from` on, which can only be where that follows what is shown.
+    /// Notes a cover found in what was drawn from `from` on, for a copy of that drawing to find it too. It hides
+    /// something here only where that follows what is shown: a drawing that begins the list covers nothing yet, but
+    /// a copy of it drawn over something else does.
     void coverFound(int from, const Cover& cover);
     /// Notes the raster that the cache answered last, or that it answered none, and whether it stood in.
     void noteSpriteTaken(bool isFound, int standInsBefore);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -454,6 +455,63 @@ TEST(DrawList, CopiesAStretchOfAnotherAsDrawingItAgainWouldUnlessItsSpritesMadeD
     target.useSprites(coarse);
     EXPECT_FALSE(target.copy(waiting, before, after));
     EXPECT_EQ(target.mark(), DrawList::Mark{});
+}
+
+TEST(DrawList, ACopyOfADrawingThatBeganItsListHidesWhatItCoversInAListWithSomethingBeforeIt) {
+    // In the frame before, the view below drew nothing, so the interface's bar and panel began the list and had
+    // nothing to hide. Copied over the view's picture in this frame, they hide it as drawing them again does.
+    const auto picture = stripes();
+    const auto opaque = Texture::create(Bitmap(4, 4, {0, 0, 255, 255}));
+    const Sprite panel({.size = {24, 24},
+                        .pivot = {0, 0},
+                        .border = {10, 10, 10, 10},
+                        .shapes = R"(<rect x="1" y="1" width="22" height="22" rx="8" fill="#fff"/>)"});
+    SpriteCache cache;
+    cache.beginFrame(false);
+    struct Case {
+        const char* name;
+        std::function<void(DrawList&, bool)> draw; // whether it finds what it covers
+    };
+    const std::vector<Case> cases{
+        {"a bar of one colour across the top",
+         [&](DrawList& list, bool isFinding) {
+             const DrawList::Mark from = list.mark();
+             list.draw(quad({0, 170, 200, 30}), opaque, {});
+             if (isFinding)
+                 list.hideUnder(from, {0, 170, 200, 30}, true);
+         }},
+        {"a panel with opaque texels",
+         [&](DrawList& list, bool isFinding) {
+             list.findCovers(isFinding);
+             Mesh mesh;
+             mesh.addSliced(panel, {0, 0, 140.2f, 150.7f}, {}, 1, true);
+             list.draw(mesh, panel, Affine::translation({30.3f, 20.6f}));
+             list.findCovers(false);
+         }},
+    };
+    for (const Case& each : cases) {
+        const auto begin = [&](DrawList& list) {
+            list.reset(200, 200);
+            list.useSprites(cache);
+        };
+        DrawList source, copied, fresh, uncovered;
+        begin(source);
+        each.draw(source, true);
+        for (DrawList* list : {&copied, &fresh, &uncovered}) {
+            begin(*list);
+            list->draw(quad({0, 0, 200, 200}), picture, {});
+        }
+        ASSERT_TRUE(copied.copy(source, {}, source.mark())) << each.name;
+        each.draw(fresh, true);
+        each.draw(uncovered, false);
+        EXPECT_FALSE(fresh.liesWithin(uncovered, 0)) << each.name; // the fresh drawing does cut the picture
+        EXPECT_TRUE(copied.liesWithin(fresh, 0)) << each.name;
+        // Where it begins a list, there is still nothing for it to hide.
+        DrawList alone;
+        begin(alone);
+        each.draw(alone, false);
+        EXPECT_TRUE(source.liesWithin(alone, 0)) << each.name;
+    }
 }
 
 TEST(DrawList, AReplayHidesWhatTheCoversFoundInItHideThoughTheSourceKeptLargerOnesInstead) {
