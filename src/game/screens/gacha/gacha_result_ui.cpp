@@ -155,6 +155,10 @@ GachaResultUI::GahcaItemElement::GahcaItemElement(const GameItemPtr& item, std::
         // A clip of the pass before may end once this pass has begun: only the card's own turn counts.
         if (key != ANIM_OPEN || !std::exchange(isOpening, false))
             return;
+        // A result on its way out, such as one that a soft restart takes down, brings up no hero: its cards still
+        // turn while it fades.
+        if (GachaResultUI::instance().isHidden())
+            return;
         presentCharacter(itemId, isNewItem).onComplete([](const Validation<bool>&) {
             GachaResultUI::instance().rewardList.setPause(false);
         });
@@ -211,6 +215,7 @@ void GachaResultUI::_hidePanel() {
     repeatTask = {};
     levelsTold.reset();
     shownRoll.reset();
+    presenting.reset(); // nor the heroes of a skipped reveal that are still to come
     modelsAhead = {};
     AnimatedAsyncPopupPanelElement::_hidePanel();
 }
@@ -268,6 +273,7 @@ void GachaResultUI::revealCards(const GameItemList& cards, std::set<std::string>
     for (const GameItemPtr& item : cards)
         elements.push_back(std::make_shared<GahcaItemElement>(item, newIds));
     isRevealing = true;
+    rewardList.setPause(false); // a hero that the last result was to bring up when it went holds no card back
     rewardList.setSequence(std::move(elements));
     scrollRect.scrollToTop();
     onGachaStart();
