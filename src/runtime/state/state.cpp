@@ -33,7 +33,7 @@ StateMachineBase& StateBase::machine() const {
     return *machine_;
 }
 
-double StateBase::currentScaledTime() const {
+float StateBase::currentScaledTime() const {
     return machine_->getTime();
 }
 

@@ -26,12 +26,12 @@ public:
 
     float timeScale() const { return _timeScale; }
     /// The scaled time spent in the state since it was last entered; it stands still after the exit.
-    double stateTimerFrame() const { return stateTimerFrame_; }
-    double lastEnterTime() const { return lastEnterTime_; }
-    double lastExitTime() const { return lastExitTime_; }
+    float stateTimerFrame() const { return stateTimerFrame_; }
+    float lastEnterTime() const { return lastEnterTime_; }
+    float lastExitTime() const { return lastExitTime_; }
     /// Vast for a state that was never entered, or left.
-    double timeSinceLastEnter() const { return currentScaledTime() - lastEnterTime_; }
-    double timeSinceLastExit() const { return currentScaledTime() - lastExitTime_; }
+    float timeSinceLastEnter() const { return currentScaledTime() - lastEnterTime_; }
+    float timeSinceLastExit() const { return currentScaledTime() - lastExitTime_; }
 
     void onCreated() override;
     /// Called for every state when the machine starts.
@@ -51,12 +51,12 @@ protected:
     virtual void _update(float deltaTime) = 0;
 
     StateMachineBase& machine() const;
-    double currentScaledTime() const;
+    float currentScaledTime() const;
     bool inState() const { return enabled(); }
     void setInState(bool value) { setEnabled(value); }
-    void setStateTimerFrame(double seconds) { stateTimerFrame_ = seconds; }
-    void setLastEnterTime(double time) { lastEnterTime_ = time; }
-    void setLastExitTime(double time) { lastExitTime_ = time; }
+    void setStateTimerFrame(float seconds) { stateTimerFrame_ = seconds; }
+    void setLastEnterTime(float time) { lastEnterTime_ = time; }
+    void setLastExitTime(float time) { lastExitTime_ = time; }
 
     void unbanAllSerialStates() { bannedSerialStates.clear(); }
 
@@ -65,7 +65,7 @@ protected:
 
 private:
     friend class StateMachineBase;
-    static constexpr double never = std::numeric_limits<float>::lowest();
+    static constexpr float never = std::numeric_limits<float>::lowest();
 
     void onEnter(int prevState, const std::any& param);
     void onExit(int nextState);
@@ -76,9 +76,11 @@ private:
 
     Engine::Handle<StateMachineBase> machine_;
     std::vector<int> bannedSerialStates;
-    double stateTimerFrame_ = 0;
-    double lastEnterTime_ = never;
-    double lastExitTime_ = never;
+    // In single precision, like the delays and durations they are compared with: sixty frames of a sixtieth of a
+    // second add up to a little less than a second, so a delay of one second is reached on the 61st frame.
+    float stateTimerFrame_ = 0;
+    float lastEnterTime_ = never;
+    float lastExitTime_ = never;
 
     ENGINE_FIELDS(Engine::Component, bannedSerialStates)
 };

@@ -27,7 +27,7 @@ public:
     float timeScale() const { return paused_ ? 0 : _timeScale; }
     void setTimeScale(float scale) { _timeScale = scale; }
     /// The scaled seconds since `start` or `clear`.
-    double getTime() const { return frameTimer; }
+    float getTime() const { return frameTimer; }
 
     /// Collects the states on this object, all disabled.
     void onCreated() override;
@@ -73,7 +73,7 @@ private:
     // What every frame's tick reads comes first, so that it shares a cache line or two with the component's own flags.
     IGameClock* clock_ = nullptr;
     Engine::Handle<StateBase> current;
-    double frameTimer = 0;
+    float frameTimer = 0; // single precision, like the states' own timers
     float _timeScale = 1;
     bool paused_ = false;
     Window window = Window::Idle;

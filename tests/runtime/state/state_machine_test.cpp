@@ -77,6 +77,25 @@ TEST_F(StateMachineTest, StartsInTheLowestStateAndTicksOnlyThatInScaledTime) {
     EXPECT_FALSE(state(Angry).enabled());
 }
 
+TEST_F(StateMachineTest, TimesAddUpInSinglePrecision) {
+    // Sixty sixtieths of a second summed in floats fall just short of a second, so the state's timer and the machine's
+    // clock reach a whole second on the 61st frame, while half a second is reached on the 30th and five on the 300th.
+    const std::vector<float> delays{0.5f, 1, 1.5f, 2, 5};
+    std::vector<int> timerReached(delays.size()), sinceEnterReached(delays.size());
+    for (int frame = 1; frame <= 300; ++frame) {
+        runFrames(1);
+        for (std::size_t i = 0; i < delays.size(); ++i) {
+            if (!timerReached[i] && state(Calm).stateTimerFrame() >= delays[i])
+                timerReached[i] = frame;
+            if (!sinceEnterReached[i] && state(Calm).timeSinceLastEnter() >= delays[i])
+                sinceEnterReached[i] = frame;
+        }
+    }
+    EXPECT_THAT(timerReached, ElementsAre(30, 61, 91, 121, 300));
+    EXPECT_EQ(sinceEnterReached, timerReached);
+    EXPECT_FLOAT_EQ(state(Angry).timeSinceLastEnter(), -std::numeric_limits<float>::lowest());
+}
+
 TEST_F(StateMachineTest, ATestedChangeCanBeRefusedButAForcedOneCannot) {
     EXPECT_FALSE(beast.tryGoToState(None));
     EXPECT_FALSE(beast.tryGoToState(Asleep, false));

@@ -158,8 +158,8 @@ protected:
         Base::_updateInner(deltaTime);
         if (!constants.snaps || !this->inState())
             return;
-        const double now = this->stateTimerFrame();
-        const double snapAt = snapConfig.snapDelay * this->actionDelayScalar;
+        const float now = this->stateTimerFrame();
+        const float snapAt = snapConfig.snapDelay * this->actionDelayScalar;
         if (lastUpdateTime < snapAt && now >= snapAt)
             this->snapToTargetUnitGrid(this->target.get(), snapConfig);
         lastUpdateTime = now;
@@ -185,7 +185,7 @@ protected:
 private:
     static ITarget* findTarget(int targetId);
 
-    double lastUpdateTime = -1;
+    float lastUpdateTime = -1;
 
 public:
     template <class List>

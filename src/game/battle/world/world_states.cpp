@@ -124,7 +124,7 @@ void WorldFightBossState::_update(float) {
         world().tryGoToState(WorldStateID::Complete, CompleteStatus::Win);
         return;
     }
-    world()._onTimerUpdateEvent.fire(static_cast<float>(duration - stateTimerFrame()));
+    world()._onTimerUpdateEvent.fire(duration - stateTimerFrame());
     if (duration > 0 && stateTimerFrame() >= duration) {
         LogUtil::log("Boss Battle Timeout");
         world().tryGoToState(WorldStateID::Complete, CompleteStatus::BossTimeout);

@@ -377,7 +377,8 @@ TEST_F(HeroSkillsTest, ABuffForAClassReachesThatClassAlone) {
         SCOPED_TRACE(each.characterId);
         fight(each.characterId);
         const auto isTheBuff = [&](const Sent& sent) { return sent.state == each.state && sent.status == each.status; };
-        runSeconds(12);
+        // A critical attack comes when a roll allows it, so wait for the first cast rather than for a set time.
+        runUntil([&] { return std::ranges::any_of(sent, isTheBuff); }, 30);
         std::set<UnitClass> reached;
         for (const Sent& buff : sent) {
             if (isTheBuff(buff))

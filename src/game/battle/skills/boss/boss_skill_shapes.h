@@ -98,7 +98,7 @@ inline void resolveSnapDelay(SnapConfig& config, float eventTime) {
 }
 
 /// Whether this frame is the one in which the state's time first reaches the moment.
-inline bool crossesNow(double stateTime, float deltaTime, float moment) {
+inline bool crossesNow(float stateTime, float deltaTime, float moment) {
     return stateTime - deltaTime <= moment && stateTime >= moment;
 }
 
