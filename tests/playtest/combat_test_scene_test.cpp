@@ -1,4 +1,5 @@
 #include "app/game.h"
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/io/files.h"
 #include "devtools/test_scene/test_dungeon_manager.h"
@@ -77,8 +78,12 @@ TEST_F(CombatTestSceneTest, TheFormationFightsTheEnemiesThatTheButtonsSpawn) {
         EXPECT_FALSE(Files::exists(path)) << path;
     EXPECT_TRUE(Files::exists(Paths::join(folder.dataFolder(), combatTestUserDataFileName)));
 
+    // The formation may fell the boss before the tap's release, so its arrival is heard rather than looked for.
+    bool bossCame = false;
+    const Registration bossWatch =
+        camp().onBossSpawnEvent().subscribe([&bossCame](Dungeon::BossController*) { bossCame = true; });
     tap("DebugGui/Spawn Boss");
-    ASSERT_TRUE(game.runUntil([] { return !camp().bosses().empty(); }, 10));
+    ASSERT_TRUE(game.runUntil([&bossCame] { return bossCame; }, 10));
     tap("DebugGui/Remove Bosses");
     EXPECT_TRUE(camp().bosses().empty());
 }

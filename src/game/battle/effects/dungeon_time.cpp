@@ -21,7 +21,7 @@ private:
         advance();
     }
 
-    double battleTime = 0;
+    float battleTime = 0; // summed in single precision, like every other timer of the battle
 };
 
 struct DungeonClock final : IGameClock, Singleton<DungeonClock> {
@@ -68,7 +68,7 @@ float fixedDeltaTime() {
     return DungeonClock::instance().fixedDeltaTime();
 }
 
-double time() {
+float time() {
     return dungeonScheduler().currentTime();
 }
 

@@ -21,7 +21,7 @@ float timeScale();
 float deltaTime();
 float fixedDeltaTime();
 /// The seconds of battle since the game started.
-double time();
+float time();
 
 /// The clock of the units' state machines.
 IGameClock& getClock();

@@ -85,7 +85,7 @@ private:
     std::vector<Engine::Handle<IStatsConsumer>> statsConsumers;
     Engine::Vec2 fallbackPos{};
     std::size_t index = 0; // of the next spawn holder
-    double timer = 0;
+    float timer = 0;
     bool expired = false;
     std::unique_ptr<Registration> stopWatch; // by pointer, so that this header needs only the token's name
 

@@ -49,7 +49,7 @@ private:
     const StageInfo* currentStageInfo = nullptr; ///< null while the camp is not active
     const EnemyInfo* currentEnemyInfo = nullptr;
     Engine::Rect mapBound;
-    double countdown = 0;
+    float countdown = 0;
     bool isPaused = false; ///< nobody was lost since the group was filled
 
     ENGINE_FIELDS(Engine::Component, enemyIndex, respawnCooldown, spawnRadius, enemyPatrolAreaRadius)

@@ -458,10 +458,10 @@ class PetE3AbilityState final : public PetTeamBuffState {
 /// More damage for each attack its owner makes, until its time is up.
 class TimedDamageBonus final : public UnitPassiveEvent {
 public:
-    TimedDamageBonus(float bonus, double expiry)
+    TimedDamageBonus(float bonus, float expiry)
         : UnitPassiveEvent(Type::OnBeforeApplyEffect, TriggerMode::Repeated), bonus(bonus), expiry(expiry) {}
 
-    double expiryTime() const { return expiry; }
+    float expiryTime() const { return expiry; }
 
 private:
     void doOwnerAction(UnitController& /*owner*/, Param* param) override {
@@ -479,7 +479,7 @@ private:
     }
 
     float bonus;
-    double expiry;
+    float expiry;
 };
 
 /// The statuses that its template names (haste) for those of its `targetClass` (the melee), and more damage for a
@@ -503,7 +503,7 @@ class PetE4AbilityState final : public PetTeamBuffState {
         passiveEvents.push_back(std::move(hook));
     }
     void onFrame() override {
-        const double now = DungeonTime::time();
+        const float now = DungeonTime::time();
         std::erase_if(passiveEvents, [now](const std::shared_ptr<TimedDamageBonus>& hook) {
             if (hook->expiryTime() > now && !hook->isExpired())
                 return false;

@@ -124,7 +124,7 @@ class CharacterChaseState final : public CharacterCombatState {
     }
 
     StandingCell cell;
-    double lastSearchTime = std::numeric_limits<float>::lowest();
+    float lastSearchTime = std::numeric_limits<float>::lowest();
     bool canDelayTargetLostCheck = false;
     bool autoCombatCache = false;
 };

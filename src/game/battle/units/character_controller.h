@@ -138,7 +138,7 @@ private:
     int star_ = 0;
     int level_ = 0;
     bool isLeader_ = false;
-    double outsideActivityAreaElapsedTime = 0;
+    float outsideActivityAreaElapsedTime = 0;
 };
 
 } // namespace Kelvo::Marchfall::Dungeon

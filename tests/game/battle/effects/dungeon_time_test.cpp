@@ -40,6 +40,19 @@ TEST_F(DungeonTimeTest, TasksWaitWhileTheClockStandsAndAreDroppedWhenItIsDisable
     EXPECT_EQ(runs, 2);
 }
 
+TEST_F(DungeonTimeTest, BattleTimeAddsUpTheFramesInSinglePrecision) {
+    // Sixty sixtieths of a second make a little less than a second in floats, so what is due after a second waits for
+    // the 61st frame.
+    DungeonTime::enable();
+    queue(1);
+    int frames = 0;
+    while (runs == 0 && frames < 100) {
+        runFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 61);
+}
+
 TEST_F(DungeonTimeTest, TheBattlesSpeedHoldsOnlyWhileItRuns) {
     DungeonTime::setTimeScale(2);
     EXPECT_EQ(Engine::Time::timeScale(), 1);

@@ -233,6 +233,10 @@ protected:
 
     void watch(CharacterController& unit) {
         tested.emplace_back(&unit);
+        // One blow in two is a critical attack, which is rolled, so that one comes within a few blows.
+        UnitStatTemplate stats = unit.stat().statBase();
+        stats.criticalChance = 0.5f;
+        unit.stat().setBaseStat(stats);
         unit.assignPassiveEvent(std::make_shared<BeforeApplyEffectPassiveEvent>(
             UnitPassiveEvent::TriggerMode::Repeated, [this](UnitController&, BeforeEffectParam& param) {
                 const TargetingStats& record = param.targetingStats;
