@@ -9,7 +9,7 @@
 namespace ZuRuntime {
 namespace {
 
-constexpr double notThisPeriod = std::numeric_limits<double>::infinity();
+constexpr float notThisPeriod = std::numeric_limits<float>::infinity();
 
 /// Pointers count up from 0 and keys down from -1.
 int inputId(const Engine::HostEvent& event) {
@@ -22,9 +22,9 @@ int inputId(const Engine::HostEvent& event) {
 struct IdleScheduler::Task : detail::SchedulerTask {
     bool isCancelled() const { return !callback; }
 
-    double delay = 0;
-    double interval = 0;
-    double targetTime = 0; // in the current idle period
+    float delay = 0;
+    float interval = 0;
+    float targetTime = 0; // in the current idle period
     IdleEndCallback onIdleAction;
 };
 
@@ -86,7 +86,7 @@ void IdleScheduler::runDueTasks() {
                      [](const auto& a, const auto& b) { return a->targetTime < b->targetTime; });
 
     for (const auto& task : due) {
-        const double next = task->targetTime + task->interval;
+        const float next = task->targetTime + task->interval;
         task->targetTime = next > timer ? next : notThisPeriod;
         if (const Callback callback = task->callback)
             callback();
@@ -94,7 +94,7 @@ void IdleScheduler::runDueTasks() {
 }
 
 void IdleScheduler::endIdlePeriod() {
-    const auto idleTime = static_cast<float>(std::exchange(timer, 0));
+    const float idleTime = std::exchange(timer, 0.f);
     for (const auto& task : tasks)
         task->targetTime = task->delay;
     for (const auto& task : std::vector(tasks)) {

@@ -35,7 +35,7 @@ private:
 
     std::vector<std::shared_ptr<Task>> tasks;
     std::vector<int> heldInputs;
-    double timer = 0;
+    float timer = 0; // idle seconds, summed in single precision like the delays
     bool paused_ = false;
 };
 

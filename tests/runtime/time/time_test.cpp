@@ -126,6 +126,17 @@ TEST_F(TimeTest, AClockSchedulerRunsAtItsClocksPace) {
     EXPECT_EQ(heard, "c");
 }
 
+TEST_F(TimeTest, IdleTimeAddsUpTheFramesInSinglePrecision) {
+    // Sixty sixtieths of a second make a little less than a second in floats.
+    IdleScheduler::Shared().addTask(1, note('o'));
+    int frames = 0;
+    while (heard.empty() && frames < 100) {
+        runFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 61);
+}
+
 TEST_F(TimeTest, IdleTasksRunAgainInEveryIdlePeriod) {
     float idleTime = 0;
     IdleScheduler::Shared().addTask(2.5f, note('o'), [&](float seconds) { idleTime = seconds; });
