@@ -88,6 +88,9 @@ TEST_F(Profile, ACounterRecordHoldsSubscribersOnlyOnceItHasHadOne) {
     };
     counters.incrementCounter("wins", 2);
     EXPECT_EQ(stored(), R"({"counterId":"wins","count":2,"maxCount":2})");
+    saveAndRestart();
+    EXPECT_EQ(counters.getCount("wins"), 2);
+    EXPECT_EQ(counters.getMaxCount("wins"), 2);
     counters.trySubscribeCounter("wins", "quest");
     counters.tryUnsubscribeCounter("wins", "quest");
     EXPECT_EQ(stored(), R"({"counterId":"wins","count":2,"maxCount":2,"subscribers":{}})");
