@@ -224,9 +224,8 @@ CanvasInfiniteListBinderBase::Batches CanvasInfiniteGridListBinder::recalculateV
     batchSize = std::max(floorToInt(stepsIn(room, cellSize[across()] + spacing[across()])), 1);
     if (maxBatchSize > 0)
         batchSize = std::min(batchSize, maxBatchSize);
-    // Across the axis, each cell counts with the spacing after it; the padding is taken off once.
     startOffset = {padding.left, padding.top};
-    startOffset[across()] = (room - (cellSize[across()] + spacing[across()]) * static_cast<float>(batchSize)) / 2;
+    startOffset[across()] += (room - lengthOf(batchSize, cellSize[across()], spacing[across()])) / 2;
     return {batchSize, cellSize[along()], spacing[along()]};
 }
 

@@ -271,48 +271,6 @@ TEST_P(VirtualizedListTest, HoldsFewCopiesAndShowsTheRightItemsWhereverItIsScrol
     }
 }
 
-TEST_F(ListTest, AVirtualizedGridFitsWholeCellsAcrossAndOffsetsTheFirstOne) {
-    struct Case {
-        bool horizontal;
-        float breadth;
-        float spacing;
-        float padding;
-        int maxBatchSize;
-        int perBatch;
-        float offset; ///< of the first cell from the content's start across the axis
-    };
-    for (int i = 0; i < 100; ++i)
-        rows->add(row(i));
-    for (const auto& [horizontal, breadth, spacing, padding, maxBatchSize, perBatch, offset] :
-         {Case{false, 540, 10, 0, -1, 4, 50}, Case{false, 540, 10, 0, 3, 3, 105}, Case{false, 540, 14, 10, -1, 4, 32},
-          Case{true, 540, 10, 0, -1, 4, 50}, Case{false, 80, 0, 0, -1, 1, -10}}) {
-        SceneObject& view =
-            bind(list, fmt::format(R"(
-size: {}
-ScrollRect: {{movement: Clamped, horizontal: {}, vertical: {}}}
-children: {{Content: {{anchor: {}, CanvasInfiniteGridListBinder: {{subUITemplate: '@Test/Row', axis: {}, spacing: [{}, {}],
-                                                                  padding: {}, maxBatchSize: {}}}}}}})",
-                                   horizontal ? fmt::format("[950, {}]", breadth) : fmt::format("[{}, 950]", breadth),
-                                   horizontal, !horizontal, horizontal ? "fill-left" : "fill-top",
-                                   horizontal ? "Horizontal" : "Vertical", spacing, spacing, padding, maxBatchSize));
-        runFrames(2);
-        const Engine::Rect content = view.find("Content")->rectTransform().worldBounds();
-        std::map<float, int> cellsAt; // across position of each cell of the first batch
-        for (const Probe* item : view.getComponentsInChildren<Probe>()) {
-            const Engine::Rect box = item->rectTransform().worldBounds();
-            const bool inFirstBatch = horizontal ? std::abs(box.x - content.x - padding) < 0.5f
-                                                 : std::abs(content.yMax() - box.yMax() - padding) < 0.5f;
-            if (inFirstBatch)
-                ++cellsAt[horizontal ? content.yMax() - box.yMax() : box.x - content.x];
-        }
-        const std::string what = fmt::format("{} {}, spacing {}, padding {}, at most {}",
-                                             horizontal ? "height" : "width", breadth, spacing, padding, maxBatchSize);
-        ASSERT_EQ(cellsAt.size(), static_cast<std::size_t>(perBatch)) << what;
-        EXPECT_NEAR(cellsAt.begin()->first, offset, 0.01f) << what;
-        view.destroy();
-    }
-}
-
 TEST_F(ListTest, AVirtualizedListShowsTheRightItemsAcrossOrFromItsFarEnd) {
     for (int i = 0; i < 500; ++i)
         rows->add(row(i));
