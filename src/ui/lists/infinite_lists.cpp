@@ -170,8 +170,8 @@ void CanvasInfiniteListBinder::onCreated() {
 float CanvasInfiniteListBinder::getSize() const {
     using Engine::AspectMode;
     const auto* fitter = subUITemplate->getComponent<Engine::AspectFitter>();
-    const std::optional<float> breadth =
-        expandOtherAxis ? rectTransform().size()[across()] - padding.total(across()) : otherAxisSize;
+    // Expanding items take the whole breadth of the list into their proportion, its padding included.
+    const std::optional<float> breadth = expandOtherAxis ? rectTransform().size()[across()] : otherAxisSize;
     if (fitter && breadth && fitter->ratio > 0) {
         if (axis == Engine::Axis::Vertical && fitter->mode == AspectMode::WidthControlsHeight)
             return *breadth / fitter->ratio;

@@ -271,6 +271,34 @@ TEST_P(VirtualizedListTest, HoldsFewCopiesAndShowsTheRightItemsWhereverItIsScrol
     }
 }
 
+TEST_F(ListTest, AVirtualizedListTakesTheStepOfItsItemsFromTheirProportionWhenTheyHaveOne) {
+    struct Case {
+        std::string itemTemplate;
+        std::string across; ///< the list's settings across its axis
+        float step;
+    };
+    addTemplate("Test/Wide", "{size: 100, Probe: {}, AspectFitter: {mode: WidthControlsHeight, ratio: 2}}");
+    addTemplate("Test/Free", "{size: 100, Probe: {}, AspectFitter: {mode: HeightControlsWidth, ratio: 2}}");
+    for (int i = 0; i < 10; ++i)
+        rows->add(row(i));
+    for (const auto& [itemTemplate, across, step] :
+         {Case{"Test/Wide", "padding: [20, 0, 20, 0]", 170},
+          Case{"Test/Wide", "expandOtherAxis: false, otherAxisSize: 240", 120},
+          Case{"Test/Wide", "expandOtherAxis: false", 100}, Case{"Test/Free", "padding: [20, 0, 20, 0]", 100}}) {
+        SceneObject& view = bind(list, fmt::format(R"(
+size: [340, 950]
+ScrollRect: {{movement: Clamped}}
+children: {{Content: {{anchor: fill-top, CanvasInfiniteListBinder: {{subUITemplate: '@{}', {}}}}}}})",
+                                                   itemTemplate, across));
+        runFrames(2);
+        std::map<std::string, float> tops;
+        for (const Probe* item : view.getComponentsInChildren<Probe>())
+            tops[item->last()] = item->rectTransform().worldBounds().yMax();
+        EXPECT_NEAR(tops.at("0") - tops.at("1"), step, 0.01f) << itemTemplate << ", " << across;
+        view.destroy();
+    }
+}
+
 TEST_F(ListTest, AVirtualizedListShowsTheRightItemsAcrossOrFromItsFarEnd) {
     for (int i = 0; i < 500; ++i)
         rows->add(row(i));
