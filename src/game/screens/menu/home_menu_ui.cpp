@@ -151,14 +151,11 @@ void HomeMenuUI::TabElement::updateUnlock() {
     // stays, as the tab that tells the player the feature is coming.
     isAvailable = state_ == GameStateID::None || GameStateMachine::instance().tryGetState(state_) != nullptr;
     setEnabled(isAvailable);
+    // The red dot follows the tab's group whether or not the feature is open yet.
+    notification.setNotificationPath(tabNoticePath(state_));
     conditionReg =
         followConditions(FeatureUnlockController::instance().getUnlockCondition(tabName_), [this](bool isUnlocked) {
             unlocked = isUnlocked;
-            // A locked feature has nothing to offer yet, whatever its red dots would say.
-            if (isUnlocked)
-                notification.setNotificationPath(tabNoticePath(state_));
-            else
-                notification.clearNotificationPath();
             if (!selected)
                 applyUnlock(isUnlocked);
         });

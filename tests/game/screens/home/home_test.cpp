@@ -2,9 +2,11 @@
 #include "core/support/log_capture.h"
 #include "engine/content/resources.h"
 #include "framework/formation/formation_controller.h"
+#include "framework/notifications/notification_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"
 #include "framework/support/tables.h"
+#include "framework/tables/records/feature_info.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/boss_controller.h"
 #include "game/battle/support/battle_test.h"
@@ -501,6 +503,30 @@ TEST_F(HomeScreenTest, ALockedEntryOfTheMenuBarSaysWhyAndLeavesTheLightOnTheScre
     EXPECT_EQ(entryKey(0, "state").toText(), "active") << "the light stays on the screen shown";
     EXPECT_EQ(entryKey(1, "state").toText(), "inactive");
     machine.hooks = {};
+}
+
+TEST_F(HomeScreenTest, ALockedTabKeepsTheRedDotOfItsGroup) {
+    installYaml<FeatureUnlockInfo>("[{featureId: UI_Formation, conditions: ['Currency(hardCurrency,5)']}]");
+    installYaml<GameStateGroupInfo>("[{group: Character, states: [UI_Character, UI_Formation]}]");
+    auto screen = std::make_unique<TestScreen>(UI_Formation);
+    attach(toStr(UI_Formation), screen->panel);
+    GameStateMachine::instance().registerState(std::move(screen), GameStateMachine::gameplayGroup);
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    key(menu, "navigationBar.registerTabButtonCallback")
+        .as<OnElementCallback>()
+        .dispatch(nullptr, {std::string("UI_Formation")});
+    NotificationController::instance().setNoticeCount(1, {"Character"});
+
+    const ListItem& tab = key(menu, "navigationBar.list").as<ItemListPtr>()->at(0);
+    const auto tabKey = [&](std::string_view path) {
+        for (const RouteKey& routeKey : tab.map->keys()) {
+            if (routeKey.toString() == path)
+                return *tab.map->find(routeKey);
+        }
+        return PropertyValue();
+    };
+    EXPECT_EQ(tabKey("state").toText(), "locked");
+    EXPECT_EQ(tabKey("notification.count").toText(), "1") << "the dot does not wait for the unlock";
 }
 
 TEST_F(HomeScreenTest, ATabNamedForNoScreenStaysAndSaysTheFeatureIsComing) {
