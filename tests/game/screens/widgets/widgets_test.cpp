@@ -32,7 +32,9 @@
 #include "game/screens/widgets/tabs.h"
 #include "game/stats/unit_stat_component.h"
 #include "runtime/time/synchronized_time.h"
+#include "ui/core/property_map.h"
 #include "ui/core/property_value_enum.h"
+#include "ui/core/route.h"
 
 namespace Kelvo::Marchfall::UI {
 namespace {
@@ -138,6 +140,25 @@ TEST_F(WidgetsTest, ASoldOutDailyProductStaysOffUntilTheNextDay) {
     EXPECT_EQ(text(button, "remaining") + " " + text(button, "state"), "1 active");
 }
 
+// Without a daily limit, each purchase moves to the next price and the counts stay 0 but for the purchases.
+TEST_F(WidgetsTest, ADailyProductWithoutALimitWalksItsPricesAndThenStopsOrRepeatsTheLast) {
+    for (const std::string id : {"once", "again"}) {
+        installYaml<DailyProductInfo>("[{id: " + id + ", repeating: " + (id == "again" ? "true" : "false") +
+                                      ", costInfos: [{costs: ['currency(hardCurrency,5)']},"
+                                      " {costs: ['currency(hardCurrency,10)']}]}]");
+        DailyProductCurrencyCostButtonElement button(id);
+        const auto shown = [&] {
+            return text(button, "max") + " " + text(button, "current") + " " + text(button, "remaining") + " " +
+                   text(button, "value") + " " + text(button, "interactable");
+        };
+        EXPECT_EQ(shown(), "0 0 0 5 True") << id;
+        StatisticsController::instance().useFeature("PurchaseDailyProduct-" + id);
+        EXPECT_EQ(shown(), "0 1 0 10 True") << id;
+        StatisticsController::instance().useFeature("PurchaseDailyProduct-" + id);
+        EXPECT_EQ(shown(), id == "again" ? "0 2 0 10 True" : "2 2 0 10 False");
+    }
+}
+
 TEST_F(WidgetsTest, ARebindingForgetsTheSkipCostOfThePreviousAdvertisement) {
     AdvertisementOrCostButtonElement button;
     int paid = 0;
@@ -192,6 +213,20 @@ TEST_F(WidgetsTest, EqualStacksMergeAndHeroesDoNot) {
     EXPECT_EQ(list.items().back()->as<StackableItem>()->getAmountString(), "150");
     list.clearSequence();
     EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(WidgetsTest, ARewardSummaryListsItsItemsByTypeAndThenFromTheRarestDown) {
+    installTables("ConsumableInfo: [{templateId: tonic, rarity: 1}, {templateId: elixir, rarity: 3}]");
+    KeyedCollapseGameItemUISequence list;
+    list.addRange(GameItemFactory::decodeList(
+        {"currency(softCurrency,5)", "consumable(tonic,1)", "consumable(elixir,1)", "character(knight,1,1)"}));
+    std::vector<std::string> shown;
+    const ItemListPtr entries = list.getProperty("list").as<ItemListPtr>();
+    for (int index = 0; index < entries->count(); ++index) {
+        const ListItem& entry = entries->at(index);
+        shown.push_back(entry.key + " " + entry.map->find({0, UIRouter::tokenize("state")})->toText());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"character 1", "consumable 3", "consumable 1", "currency 0"}));
 }
 
 TEST_F(WidgetsTest, ThePickerRepeatsWhileHeldAndStopsAtTheLimit) {
