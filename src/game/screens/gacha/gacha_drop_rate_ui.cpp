@@ -1,9 +1,12 @@
 #include "game/screens/gacha/gacha_drop_rate_ui.h"
 
+#include "core/futures/future.h"
 #include "core/singleton.h"
 #include "core/text/format.h"
 #include "framework/economy/game_item.h"
 #include "framework/tables/records/gacha_info.h"
+#include "game/screens/heroes/character_detail_ui.h"
+#include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/widgets/item_lists.h"
 #include "runtime/scheduler/schedulers.h"
 #include "ui/core/property_value_enum.h"
@@ -94,6 +97,20 @@ bool GachaDropRateUI::makeList(int level, const GachaInfo& gachaInfo) {
     return true;
 }
 
+void GachaDropRateUI::showCharacter(const std::string& characterId) {
+    hidePanel();
+    if (HomeMenuUI::hasInstance())
+        HomeMenuUI::instance().setOverlayOptions(OverlayOption::FullScreen);
+    characterShown.reset();
+    CharacterDetailUI::instance().inquireTooltip(characterId).onComplete(characterShown.guard([this](const auto&) {
+        // The list is as it was left; the items still to come wait for the opening clip again.
+        isOpening = true;
+        showPanel();
+        if (HomeMenuUI::hasInstance())
+            HomeMenuUI::instance().setOverlayOptions(OverlayOption::FullScreenMenuCurrency);
+    }));
+}
+
 void GachaDropRateUI::scheduleMoreItems(int frames) {
     pendingTask = cancelWhenDropped(NextFrame::execute([this] { showMoreItems(); }, frames));
 }
@@ -141,6 +158,9 @@ class CharacterDropRateElement final : public UIElement {
 public:
     explicit CharacterDropRateElement(const GachaDropRates::ItemDropRate& data)
         : tile(GameElementExtension::createGameElement(data.item)) {
+        const std::string type = data.item->itemType();
+        if (type == ItemTypes::Character || type == ItemTypes::CharacterShard)
+            tile->setLeftClick([id = data.item->templateId()] { GachaDropRateUI::instance().showCharacter(id); });
         attachSubMap(*tile);
         pickUpState.setCurrentState(activeIf(data.isPickUp));
         setProperty(GachaDropRateUI_PoolElement::dropRateLabel, formatNumber(data.dropRate, "0.####%"));

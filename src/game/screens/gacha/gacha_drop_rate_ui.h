@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/registration.h"
+#include "core/lifetime.h"
 #include "game/features/gacha/gacha_drop_rates.h"
 #include "game/screens/widgets/states.h"
 #include "ui/core/sequence.h"
@@ -45,6 +46,11 @@ public:
     /// Makes ahead, while the popup is hidden, what `inquire` would show at once, and leaves the rest for the show.
     void prepare(const std::string& pageId);
     void setGachaDropInfo(int level, const GachaInfo& gachaInfo);
+    /// A hero's page in place of the rates, with the frame's bar as it is over a full screen; the rates come back as
+    /// it closes.
+    void showCharacter(const std::string& characterId);
+    /// The rates stay away when the hero's page that took their place closes, as when the summoning screen is left.
+    void stayHidden() { characterShown.reset(); }
 
     /// Items made at once, enough to fill the window at the top of the list.
     static constexpr int itemsShownAtOnce = 16;
@@ -73,6 +79,7 @@ private:
     ScrollRectElement& scrollRect = add<ScrollRectElement>("");
     std::vector<std::shared_ptr<GachaDropRateUI_PoolElement>> pendingPools; ///< without all their items yet, in order
     Registration pendingTask; // a member, so that the task may capture `this`
+    Lifetime characterShown;  ///< while a hero's page is up in place of the rates
     bool isOpening = false;   ///< from the show until its clip ends
     std::string shownPageId;  ///< of the list made, empty for none
     int shownLevel = 0;

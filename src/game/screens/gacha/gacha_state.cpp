@@ -48,6 +48,7 @@ void GachaState::showPanel(const StateParamPtr& param, GameStateID prevState) {
 }
 
 void GachaState::onExit(GameStateID nextState) {
+    GachaDropRateUI::instance().stayHidden(); // before the hero's page that may stand in for the rates goes
     WidgetLinks::active().closeCharacter();
     if (GachaDropRateUI::instance().enabled())
         GachaDropRateUI::instance().hidePanel();

@@ -21,6 +21,7 @@
 #include "game/screens/gacha/gacha_page_scroll.h"
 #include "game/screens/gacha/gacha_result_ui.h"
 #include "game/screens/gacha/gacha_ui.h"
+#include "game/screens/heroes/character_detail_ui.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/support/view_keys.h"
 #include "ui/elements/display.h"
@@ -161,6 +162,12 @@ TEST_F(GachaCarouselTest, AnEmptyListShowsNoPage) {
 // ---- the screen, the result and the rates ----
 
 constexpr const char* gachaTables = R"yaml(
+CharacterSkillInfo:
+  - {characterId: knight, skillIdx: 1, statInfos: [{star: 1}]}
+  - {characterId: archer, skillIdx: 1, statInfos: [{star: 1}]}
+CharacterSkillDisplayInfo:
+  - {characterId: knight, skillIndex: 1, iconName: icon_attack}
+  - {characterId: archer, skillIndex: 1, iconName: icon_attack}
 CurrencyInfo:
   - {templateId: hardCurrency}
   - {templateId: softCurrency}
@@ -435,6 +442,49 @@ TEST_F(GachaScreensTest, TheRatesOpenWithEveryRarityUnfoldedThoughOneWasFoldedBe
     GachaDropRateUI::instance().inquire("open");
     runSeconds(0.5);
     EXPECT_EQ(shownRateItems(), unfolded);
+}
+
+TEST_F(GachaScreensTest, AHerosRateLeadsToTheHerosPageInPlaceOfTheRatesWhichComeBackAsItCloses) {
+    addTemplate("UI/HomeMenuUI", "{}");
+    HomeMenuUI& menu = HomeMenuUI::instance();
+    UIRoot::instance().attachUI("UI/HomeMenuUI", menu);
+    await(UIRoot::instance().loadPanel("UI/HomeMenuUI", true));
+    UIRoot::instance().attachUI("UI/CharacterDetailUI", CharacterDetailUI::instance());
+    // The frame's bar over a full screen shows the combat power, over the summoning screen its currencies.
+    const auto isOverFullScreen = [&menu] {
+        return menu.add("topBar").add("combatPower").getProperty(BinderProperty::enable).as<bool>();
+    };
+    GachaDropRateUI& rates = GachaDropRateUI::instance();
+    const auto tapFirstRate = [] {
+        SceneObject* row = findShown(UIRoot::instance().findPanel("UI/GachaDropRateUI")->sceneObject(), "RateItem");
+        ASSERT_NE(row, nullptr);
+        row->getComponent<ZuScope>()->getCallback(BinderProperty::leftClickCallback).dispatch(nullptr, {});
+    };
+
+    rates.inquire("open");
+    runSeconds(0.5);
+    tapFirstRate();
+    runSeconds(0.5);
+    EXPECT_FALSE(rates.enabled());
+    ASSERT_FALSE(PopupPanelElement::popupUIStack().empty());
+    EXPECT_EQ(PopupPanelElement::popupUIStack().back(), &CharacterDetailUI::instance());
+    EXPECT_EQ(CharacterDetailUI::instance().getProperty("canvasState").toText(), "tooltip");
+    EXPECT_TRUE(isOverFullScreen());
+
+    CharacterDetailUI::instance().hidePanel();
+    runSeconds(0.5);
+    EXPECT_TRUE(rates.enabled());
+    EXPECT_EQ(PopupPanelElement::popupUIStack().back(), &rates);
+    EXPECT_EQ(shownRateItems(), 2);
+    EXPECT_FALSE(isOverFullScreen());
+
+    // Once the screen is left, the hero's page that it closes brings no rates back.
+    tapFirstRate();
+    runSeconds(0.5);
+    rates.stayHidden();
+    CharacterDetailUI::instance().abortIfShown();
+    runSeconds(0.5);
+    EXPECT_FALSE(rates.enabled());
 }
 
 TEST_F(GachaScreensTest, ARollOfTenTellsWhereItLeavesTheShardsOnceAndOpensItsResultInTheFrameAfterTheTap) {
