@@ -343,8 +343,9 @@ void CharacterDetailUI::openStory() {
     if (isHidden())
         return;
     voiceButton.resetGreeting();
+    // A hero shown beside a list that does not hold it has a story of its own, without the list's arrows.
     const std::vector<std::string>& list = pager.characterList();
-    if (list.empty())
+    if (list.empty() || !pager.isFromList())
         CharacterStoryUI::instance().inquire(pager.current());
     else
         CharacterStoryUI::instance().inquire(list, pager.position(), pager.current());

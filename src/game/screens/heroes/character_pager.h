@@ -22,6 +22,8 @@ public:
     const std::vector<std::string>& characterList() const { return list; }
     /// Where the hero on show stands in the list; -1 when it is not in it.
     int position() const;
+    /// Whether the hero on show was reached through the list: not before the first turn from a hero outside it.
+    bool isFromList() const { return index >= 0; }
     /// Whether there is any other hero to turn to.
     bool canTurn() const { return list.size() > (index < 0 ? 0U : 1U); }
     /// Whether the arrows page through heroes of their own, which a second popup may share.

@@ -213,6 +213,20 @@ TEST_F(HeroScreens, APageOnItsWayOutOpensNoMorePopupsOverTheScreenBehind) {
     EXPECT_TRUE(CharacterStoryUI::instance().enabled());
 }
 
+TEST_F(HeroScreens, TheStoryOfAHeroOutsideItsListHasNoArrowsUntilThePageTurnsIntoTheList) {
+    const auto storyArrows = [] {
+        call(detail(), "storyButton", BinderProperty::leftClickCallback);
+        auto& story = CharacterStoryUI::instance();
+        const bool shown = flag(story, "leftButton", "enable") && flag(story, "rightButton", "enable");
+        story.hidePanel();
+        return shown;
+    };
+    detail().inspect({"archer", "pikemen"}, -1, "knight").onFailure([] {});
+    EXPECT_FALSE(storyArrows());
+    call(detail(), "nextButton", BinderProperty::leftClickCallback); // to the archer, in the list
+    EXPECT_TRUE(storyArrows());
+}
+
 TEST_F(HeroScreens, TheTeamsPowerOnTheMenuCountsEveryAdvanceOfAFrameByItsEnd) {
     give({"character(knight)", "character(archer)", "characterShard(knight,30)", "characterShard(archer,30)"});
     const auto teamPower = [] {
