@@ -408,9 +408,10 @@ void GachaUI::setGachaGroup(const std::string& gachaGroupId, int pageIndex) {
         achievementButton.setNotification(0);
     }
 
+    // Any page index but -1 names the page to show; one below the first is the first.
     int index = 0;
-    if (pageIndex != -1 && pageIndex >= 0 && pageIndex < pages->count()) {
-        index = pageIndex;
+    if (pageIndex != -1 && pageIndex < pages->count()) {
+        index = std::max(pageIndex, 0);
     } else if (const auto cached = lastSelectedPageCache.find(gachaGroupId); cached != lastSelectedPageCache.end()) {
         for (int i = 0; i < pages->count(); ++i) {
             if (pages->at(i)->pageId() == cached->second)

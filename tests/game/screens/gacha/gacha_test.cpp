@@ -172,6 +172,8 @@ CurrencyInfo:
   - {templateId: hardCurrency}
   - {templateId: softCurrency}
   - {templateId: secret, extraData: {hidden: "true"}}
+  - {templateId: basicSummonTicket}
+  - {templateId: PickUpSummonTicket}
 ClientDropPoolInfo:
   - dropPoolId: outer
     dropInfo:
@@ -274,6 +276,24 @@ TEST_F(GachaScreensTest, APageWhoseConditionsDoNotHoldIsNeitherRolledNorPaid) {
     runSeconds(0.5);
     EXPECT_EQ(gems(), 20);
     EXPECT_EQ(rolls("open"), 1);
+}
+
+TEST_F(GachaScreensTest, AGivenPageIsShownAndOnlyMinusOneLeavesTheChoiceToTheRememberedPage) {
+    GachaUI& gacha = GachaUI::instance();
+    gacha.showPanel();
+    const auto shownPage = [&gacha] {
+        return gacha.add("gachaList").getProperty(BinderProperty::jumpToPage).as<int>();
+    };
+    struct Case {
+        int pageIndex;
+        int shown;
+    };
+    // The page shown last, 2, is remembered for the group.
+    for (const Case& c : std::vector<Case>{{2, 2}, {-1, 2}, {99, 2}, {-2, 0}, {1, 1}}) {
+        gacha.setGachaGroup("heroes", c.pageIndex);
+        EXPECT_EQ(shownPage(), c.shown) << c.pageIndex;
+        gacha.setGachaGroup("heroes", 2);
+    }
 }
 
 TEST_F(GachaScreensTest, TheScreenTheRatesAndALevelRiseShowOverTheirTemplates) {
