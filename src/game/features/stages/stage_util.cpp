@@ -128,7 +128,7 @@ std::vector<ListedEnemy> listEnemies(const StageInfo& stage) {
                 continue;
             seen.push_back(spawn.enemyId);
             if (const EnemyInfo* enemy = EnemyInfo::manager().tryGetValue(spawn.enemyId))
-                listed.push_back({enemy, enemy->type == EnemyType::Boss});
+                listed.push_back({enemy, true});
             else
                 LogUtil::logError("Boss Pattern Info Enemy Does Not Exist - patternId: " + pattern->key +
                                   ", enemyId: " + spawn.enemyId);

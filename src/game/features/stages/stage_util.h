@@ -54,9 +54,8 @@ struct ListedEnemy {
     const EnemyInfo* info = nullptr;
     bool isBoss = false;
 };
-/// The enemies of the boss fight first, each once, in their pattern's order; the minions that come with a boss are
-/// listed too, but only a boss is marked as one. Then the stage's own enemies, as its row lists them. Those that do not
-/// exist are logged and left out.
+/// The enemies of the boss fight first, each once, in their pattern's order, all of them marked as the boss fight's;
+/// then the stage's own enemies, as its row lists them, unmarked. Those that do not exist are logged and left out.
 std::vector<ListedEnemy> listEnemies(const StageInfo& stage);
 /// The battle's answer to which stage it is on; null between battles.
 void setCurrentStageSource(std::function<const StageInfo*()> source);

@@ -139,6 +139,7 @@ TEST_F(Stages, TheDisplayBossIsThePatternsOwnOrNone) {
     log.clear();
 }
 
+// Every enemy of the boss fight is marked as such, the boss's followers too, whatever their type.
 TEST_F(Stages, TheSelectionListsTheBossFightOnceAndThenTheStagesEnemies) {
     installTables(bosses);
     const std::vector<StageUtil::ListedEnemy> listed =
@@ -147,7 +148,7 @@ TEST_F(Stages, TheSelectionListsTheBossFightOnceAndThenTheStagesEnemies) {
     seen.reserve(listed.size());
     for (const StageUtil::ListedEnemy& enemy : listed)
         seen.emplace_back(enemy.info->enemyId, enemy.isBoss);
-    EXPECT_THAT(seen, testing::ElementsAre(std::pair("imp", false), std::pair("ogre", true), std::pair("slime", false),
+    EXPECT_THAT(seen, testing::ElementsAre(std::pair("imp", true), std::pair("ogre", true), std::pair("slime", false),
                                            std::pair("slime", false)));
     EXPECT_THAT(log.errors,
                 testing::ElementsAre(testing::EndsWith("enemyId: ghost"), testing::EndsWith("enemyId: wisp")));
