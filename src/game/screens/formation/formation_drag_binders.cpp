@@ -39,7 +39,7 @@ void FormationUICharacterDragBinder::onPointerDown(Engine::PointerEvent& event) 
     isDragging_ = false;
     hasBegun = false;
     isPressing = true;
-    pointerDownTime = Engine::Time::unscaledTime();
+    pointerDownTime = Engine::Time::time();
     eventData.setValue(event);
 }
 
@@ -50,7 +50,7 @@ void FormationUICharacterDragBinder::onPotentialDrag(Engine::PointerEvent& event
 }
 
 void FormationUICharacterDragBinder::onLateFrame() {
-    if (isDragging_ || !isPressing || Engine::Time::unscaledTime() - pointerDownTime <= longPressTime)
+    if (isDragging_ || !isPressing || Engine::Time::time() - pointerDownTime <= longPressTime)
         return;
     std::optional<Engine::PointerEvent> pressed = eventData.getValue();
     isDragging_ = true;

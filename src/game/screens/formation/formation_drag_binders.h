@@ -63,7 +63,7 @@ public:
     void onDisabled() override;
 
     std::string requestId;
-    float longPressTime = 1; ///< seconds
+    float longPressTime = 1; ///< seconds of game time
 
 private:
     void endDrag(Engine::PointerEvent& event);

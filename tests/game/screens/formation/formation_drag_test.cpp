@@ -1,6 +1,7 @@
 #include "engine/host.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/time.h"
 #include "game/screens/components.h"
 #include "ui/layout/rect_following.h"
 #include "ui/support/ui_test.h"
@@ -101,6 +102,19 @@ TEST_F(FormationDragTest, ACardHeldStillAndReleasedOnItselfStillEndsItsDrag) {
     send(Kind::PointerUp, start);
     EXPECT_THAT(told, ElementsAre("begin", "end")); // nothing to drop on there
     EXPECT_EQ(ScopeRequest::claimant("Drag"), nullptr);
+}
+
+TEST_F(FormationDragTest, TheHoldIsTimedInGameTime) {
+    Engine::Time::setTimeScale(0.5f);
+    const Engine::Vec2 start = centreOf("card");
+    send(Kind::PointerMove, start);
+    send(Kind::PointerDown, start);
+    runSeconds(1.2); // 0.6 s of game time
+    EXPECT_THAT(told, ::testing::IsEmpty());
+    runSeconds(1);
+    EXPECT_THAT(told, ElementsAre("begin"));
+    send(Kind::PointerUp, start);
+    Engine::Time::setTimeScale(1);
 }
 
 } // namespace
