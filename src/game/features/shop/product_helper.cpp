@@ -1,6 +1,7 @@
 #include "game/features/shop/product_helper.h"
 
 #include "core/events/registration.h"
+#include "core/futures/future.h"
 #include "core/futures/validation.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/map.h"
@@ -9,6 +10,11 @@
 #include "core/throw_error.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
+#include "framework/economy/reward_dispatcher.h"
+#include "framework/errors/error_handler.h"
+#include "framework/panels/loading_ui.h"
+#include "framework/player_data/cloud_save_result.h"
+#include "framework/player_data/player_save_service.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/tables/records/game_setting_info.h"
 #include "framework/tables/records/product_info.h"
@@ -52,6 +58,27 @@ int ProductHelper::maxBuy() {
 
 int ProductHelper::getAffordableAmount(const Product& product) {
     return std::min(ShopController::instance().affordableAmount(product.productId()), maxBuy());
+}
+
+void ProductHelper::buyAndShowRewards(const std::string& productId, int amount, std::function<void()> onBought) {
+    const Promise<> ended;
+    showMiniLoadingWhileWaiting(ended.future());
+    ShopController::instance()
+        .currencyBuy(productId, amount)
+        .onComplete([ended, onBought = std::move(onBought)](const Validation<RewardData>& outcome) {
+            if (outcome.hasException()) {
+                ended.resolve();
+                ErrorHandler::handleError(outcome);
+                return;
+            }
+            if (onBought)
+                onBought();
+            // The rewards are the player's once bought; a save that fails does not hold them back.
+            PlayerSaveService::forceSaveToCloud(true).onComplete([ended, rewards = outcome.value()](const auto&) {
+                ended.resolve();
+                RewardDispatcher::showNotice(rewards);
+            });
+        });
 }
 
 CurrencyItemPtr LimitedProductHelper::tryGetDailyLimitCost(const Product& product) {

@@ -8,8 +8,10 @@
 #include "game/info/namespaces.h"
 
 #include <boost/describe/enum.hpp>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace ZuEngine {
 class PropertyBlock;
@@ -31,6 +33,11 @@ int maxBuy();
 /// How many of the product the player may pick to buy now: what the shop would sell at once, up to `maxBuy`. 0 when
 /// the player cannot have even one.
 int getAffordableAmount(const Product& product);
+/// Buys `amount` of the product, forces a cloud save that also saves locally, and shows the bought rewards once the
+/// save has ended, however it ended. The small loading overlay covers the buy and the save alike, since the rewards
+/// wait for a slow server; a refused buy goes to the error handler and saves nothing. `onBought` runs as soon as the
+/// buy has succeeded, before the save.
+void buyAndShowRewards(const std::string& productId, int amount, std::function<void()> onBought = {});
 
 } // namespace ProductHelper
 

@@ -11,14 +11,11 @@
 #include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"
-#include "framework/economy/reward_dispatcher.h"
-#include "framework/errors/error_handler.h"
-#include "framework/panels/loading_ui.h"
-#include "framework/player_data/player_save_service.h"
 #include "framework/shop/month_card_controller.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/product_info.h"
+#include "game/features/shop/product_helper.h"
 #include "game/screens/shop/purchase_window_ui.h"
 #include "game/screens/widgets/cell.h"
 #include "ui/core/property_value_enum.h"
@@ -185,12 +182,7 @@ void MonthCardUI::ItemElement::purchase(const std::string& productId) {
     PurchaseWindowUI::instance().inquireProduct(product).onSuccess([productId](int amount) {
         if (amount < 1)
             return;
-        const Future<RewardData> bought = ShopController::instance().currencyBuy(productId, amount);
-        // The card is paid and granted once the buy succeeds: a save that fails after it does not undo that.
-        ErrorHandler::handleFailure(showMiniLoadingWhileWaiting(bought)).onSuccess([](const RewardData& rewards) {
-            PlayerSaveService::forceSaveToCloud(true).onComplete(
-                [rewards](const auto&) { RewardDispatcher::showNotice(rewards); });
-        });
+        ProductHelper::buyAndShowRewards(productId, amount);
     });
 }
 

@@ -9,15 +9,12 @@
 #include "core/time/date_time.h"
 #include "core/views/views.h"
 #include "framework/economy/game_item_factory.h"
-#include "framework/economy/reward_dispatcher.h"
-#include "framework/errors/error_handler.h"
 #include "framework/game_states/game_state_machine.h"
-#include "framework/panels/loading_ui.h"
-#include "framework/player_data/player_save_service.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/tables/records/product_info.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "game/features/display/extra_data_property.h"
+#include "game/features/shop/product_helper.h"
 #include "game/screens/widgets/advertisement_buttons.h"
 #include "game/screens/widgets/result_popups.h"
 #include "runtime/scheduler/schedulers.h"
@@ -65,18 +62,6 @@ Registration followPurchases(const std::string& productId, std::function<void(co
         productId, [write = std::move(write)](const ProductPtr& product, const ProductPtr& old) {
             if (product && old && product->purchaseCount > old->purchaseCount)
                 write(*product);
-        });
-}
-
-/// Buys one, saves, and shows what was bought. `then` runs first, on success only.
-void buyOne(const std::string& productId, std::function<void()> then) {
-    const Future<RewardData> bought = ShopController::instance().currencyBuy(productId, 1);
-    ErrorHandler::handleFailure(showMiniLoadingWhileWaiting(bought))
-        .onSuccess([then = std::move(then)](const RewardData& rewards) {
-            if (then)
-                then();
-            PlayerSaveService::forceSaveToCloud(true).onComplete(
-                [rewards](const auto&) { RewardDispatcher::showNotice(rewards); });
         });
 }
 
@@ -316,7 +301,7 @@ void PopupBundleUI::setAdsProduct(const std::string& advertisementId, const Popu
 }
 
 void PopupBundleUI::currencyBuy(const PopupPackageInfo& info) {
-    buyOne(info.productId, lifetime.guard([this, &info] { onPurchased(info); }));
+    ProductHelper::buyAndShowRewards(info.productId, 1, lifetime.guard([this, &info] { onPurchased(info); }));
 }
 
 void PopupBundleUI::onPurchased(const PopupPackageInfo& info) {
@@ -380,7 +365,7 @@ void AllBundlePopupUI::PackageItemElement::setAdsProduct(const std::string& adve
 }
 
 void AllBundlePopupUI::PackageItemElement::currencyBuy(const std::string& productId) {
-    buyOne(productId, {});
+    ProductHelper::buyAndShowRewards(productId, 1);
 }
 
 AllBundlePopupUI::AllBundlePopupUI() {

@@ -13,16 +13,14 @@
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
-#include "framework/economy/reward_dispatcher.h"
 #include "framework/errors/error_handler.h"
 #include "framework/game_states/game_state_machine.h"
-#include "framework/panels/loading_ui.h"
 #include "framework/player_data/feature_controller.h"
-#include "framework/player_data/player_save_service.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/tables/records/product_info.h"
 #include "game/features/display/extra_data_property.h"
 #include "game/features/notifications/notification_path.h"
+#include "game/features/shop/product_helper.h"
 #include "game/info/shop_catalog_info.h"
 #include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/shop/purchase_window_ui.h"
@@ -311,11 +309,7 @@ void ShopUI::ProductElement::purchase(const std::string& productId) {
     PurchaseWindowUI::instance().inquireProduct(product).onSuccess([productId](int amount) {
         if (amount < 1)
             return;
-        const Future<RewardData> bought = ShopController::instance().currencyBuy(productId, amount);
-        ErrorHandler::handleFailure(showMiniLoadingWhileWaiting(bought)).onSuccess([](const RewardData& rewards) {
-            PlayerSaveService::forceSaveToCloud(true).onComplete(
-                [rewards](const auto&) { RewardDispatcher::showNotice(rewards); });
-        });
+        ProductHelper::buyAndShowRewards(productId, amount);
     });
 }
 

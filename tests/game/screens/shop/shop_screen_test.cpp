@@ -9,6 +9,10 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/notifications/notification_controller.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/player_data/cloud_fetch_result.h"
+#include "framework/player_data/cloud_save_bridge.h"
+#include "framework/player_data/cloud_save_result.h"
+#include "framework/player_data/player_save_service.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/product_info.h"
@@ -590,6 +594,43 @@ TEST_F(ShopScreenTest, AFreeProductIsLitOnlyWhileItsDailyAllowanceLasts) {
     EXPECT_FALSE(window().hasPendingRequest());
     EXPECT_EQ(LimitedProductHelper::quotePurchase(*ShopController::instance().tryGetProduct("gift"), 1).refusal,
               "MAXIMUM_BUY_LIMIT_REACHED");
+}
+
+/// A signed-in player's cloud that answers only when told to.
+class SlowCloud final : public ICloudSaveBridge, public ICloudSignIn {
+public:
+    Future<CloudPlayerSaveResult> savePlayerData(const CloudPlayerSaveRequest&) override { return saved.future(); }
+    Future<CloudPlayerSaveFetchResult> fetchPlayerData() override { return fetched.future(); }
+    bool isCloudReady(ErrorPtr& exception) override {
+        exception = {};
+        return true;
+    }
+    bool isBackEndLoggedIn() override { return true; }
+    std::string signedInPlayerId() const override { return "player-1"; }
+
+    Promise<CloudPlayerSaveResult> saved;
+    Promise<CloudPlayerSaveFetchResult> fetched;
+};
+
+// The rewards of a purchase wait for the save that follows it; on a slow server the small overlay stays up meanwhile,
+// and goes before the rewards show.
+TEST_F(ShopScreenTest, TheOverlayCoversTheSaveAfterABuyUntilTheRewardsShow) {
+    const auto cloud = std::make_shared<SlowCloud>();
+    PlayerSaveService::instance().setCloudServices(cloud, cloud);
+    give({"currency(hardCurrency,10)"});
+    ShopUI::ProductElement::purchase("single");
+    runFrames();
+    pressBuy();
+    runSeconds(5);
+    EXPECT_EQ(owned("softCurrency"), 5);
+    EXPECT_TRUE(MiniLoadingUI::instance().enabled()) << "the save is still on its way";
+    EXPECT_TRUE(notices->shown.empty());
+
+    LogCapture log; // the save that fails is logged by the save
+    cloud->fetched.reject("the cloud is down");
+    runSeconds(1);
+    EXPECT_FALSE(MiniLoadingUI::instance().enabled());
+    EXPECT_EQ(notices->shown.size(), 1U) << "what was bought is the player's, saved or not";
 }
 
 } // namespace
