@@ -27,12 +27,15 @@ std::optional<ConsumableRewardContent> findContent(const ConsumableInfo& info) {
     if (info.category != ConsumableCategory::GeneralGood)
         return std::nullopt;
     for (const std::string& action : info.actions) {
+        // A text without brackets names no command, whatever it says.
+        if (action.find('(') == std::string::npos)
+            continue;
         const auto [name, arguments] = InfoUtil::parseCommand(action);
         if (name == "SelectReward")
             return ConsumableRewardContent{ConsumableRewardContent::State::RewardOption, arguments};
         if (name != "RollDropPool")
             continue;
-        if (!arguments.empty())
+        if (!arguments.empty() && !isBlank(arguments.front()))
             return ConsumableRewardContent{ConsumableRewardContent::State::DropRate, {arguments.front()}};
         LogUtil::logError("Error in Consumable Action: " + info.templateId);
     }

@@ -1,4 +1,5 @@
 #include "core/futures/future.h"
+#include "core/support/log_capture.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/support/tables.h"
@@ -243,6 +244,43 @@ TEST_F(InventoryTest, TappingAnotherItemWhileAskingAsksAboutThatOneInstead) {
     EXPECT_FALSE(popup.hasPendingRequest()) << "tapping the item that is asked about lets it go";
     EXPECT_EQ(amountOf("bundle"), 3);
     EXPECT_EQ(amountOf("bundleOfFive"), 9);
+}
+
+// The tooltip of a good tells what it draws or offers from its first action that is a draw with a pool, or a choice;
+// an action without brackets is no command at all, and a draw that names no pool is a fault of the table.
+TEST_F(InventoryTest, ATooltipsDetailComesFromTheFirstDrawWithAPoolOrChoiceOfAGood) {
+    attach("UI/TooltipUI", TooltipUI::instance());
+    const std::string choice = "SelectReward(currency(softCurrency,1),currency(hardCurrency,1))";
+    struct Case {
+        ConsumableCategory category;
+        std::vector<std::string> actions;
+        std::string detail; ///< the detail button's state, or empty when it is off
+        int errors;
+    };
+    const std::vector<Case> cases = {
+        {ConsumableCategory::GeneralGood, {"RollDropPool(chest)", choice}, "DropRate", 0},
+        {ConsumableCategory::GeneralGood, {"RollDropPool()", choice}, "RewardOption", 1},
+        {ConsumableCategory::GeneralGood, {"RollDropPool", "SelectReward"}, "", 0},
+        {ConsumableCategory::GeneralGood, {"GrantRewards(currency(softCurrency,1))"}, "", 0},
+        {ConsumableCategory::Potion, {"RollDropPool(chest)"}, "", 0},
+    };
+    std::vector<ConsumableInfo> rows;
+    for (std::size_t index = 0; index < cases.size(); ++index)
+        rows.push_back({.templateId = "good" + std::to_string(index),
+                        .category = cases[index].category,
+                        .actions = cases[index].actions});
+    addRows<ConsumableInfo>(rows);
+    LogCapture log;
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const Case& test = cases[index];
+        const std::string id = "good" + std::to_string(index);
+        give("consumable(" + id + ",1)");
+        TooltipUI::instance().inquire(owned(id));
+        const bool isOn = text(TooltipUI::instance(), "detailButton", "enable") == "True";
+        EXPECT_EQ(isOn ? text(TooltipUI::instance(), "detailButton", "state") : "", test.detail) << id;
+        EXPECT_EQ(std::ssize(log.errors), test.errors) << id;
+        log.clear();
+    }
 }
 
 } // namespace
