@@ -10,6 +10,7 @@
 #include "core/throw_error.h"
 #include "core/time/date_time.h"
 #include "core/views/views.h"
+#include "framework/economy/cost_helper.h"
 #include "framework/economy/currency_item.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
@@ -192,9 +193,15 @@ void ShopUI::BuyButtonElement::setButton(const Product& product) {
     buttonLock.setEnabled(!product.isVisible);
     buttonLock.setLeftClick([productId = product.productId()] { ProductElement::purchase(productId); });
     switch (payment) {
-    case ProductHelper::PaymentType::Gem:
-        button.setQuotedCost(ShopController::instance().quoteCurrencyBuy(product.productId(), 1));
+    case ProductHelper::PaymentType::Gem: {
+        Quote quote = ShopController::instance().quoteCurrencyBuy(product.productId(), 1);
+        // The shop quotes no price for a product that is not on sale, but its card still shows what it costs, greyed
+        // under the lock, rather than the price of the product shown before.
+        if (quote.costs.empty())
+            quote.costs = CostHelper::asStackableCosts(product.costs());
+        button.setQuotedCost(quote);
         break;
+    }
     case ProductHelper::PaymentType::Ads:
         setAdvertisement(product, *ExtraDataProperty::tryGetAdvertisementId(product.productInfo->extraData));
         break;

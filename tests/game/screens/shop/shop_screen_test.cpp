@@ -72,6 +72,7 @@ ProductInfo:
      extraData: {advertisementId: video}}
   - {productId: rationed, costs: ["currency(token,1)", "currency(allowance,1)"], rewards: ["currency(softCurrency,20)"],
      extraData: {templatePath: UI/ShopUI/Card, advertisementId: video}}
+  - {productId: dear, condition: "Subscription(promo)", costs: ["currency(hardCurrency,50)"]}
   - {productId: bulk, costs: ["currency(hardCurrency,10)"], rewards: ["currency(softCurrency,1)"],
      extraData: {canBuyMultiple: "1"}}
   - {productId: promoted, catalogId: event, condition: "Subscription(promo)", extraData: {templatePath: UI/ShopUI/Card}}
@@ -594,6 +595,22 @@ TEST_F(ShopScreenTest, AFreeProductIsLitOnlyWhileItsDailyAllowanceLasts) {
     EXPECT_FALSE(window().hasPendingRequest());
     EXPECT_EQ(LimitedProductHelper::quotePurchase(*ShopController::instance().tryGetProduct("gift"), 1).refusal,
               "MAXIMUM_BUY_LIMIT_REACHED");
+}
+
+// The arrows step onto products that are not on sale as well: such a card shows its own price, greyed under the lock,
+// and not the price of the card shown before.
+TEST_F(ShopScreenTest, ACardOfAProductNotOnSaleShowsItsOwnPriceUnderTheLock) {
+    give({"currency(hardCurrency,100)"});
+    ShopUI::ProductElement card;
+    const auto price = [&card] { return card.add("button").getProperty(BinderProperty::value).toText(); };
+    const auto state = [&card] { return card.add("button").getProperty(BinderProperty::state).toText(); };
+    card.setProduct(*ShopController::instance().tryGetProduct("a"));
+    EXPECT_EQ(price(), "10");
+    EXPECT_EQ(state(), "active");
+    card.setProduct(*ShopController::instance().tryGetProduct("dear"));
+    EXPECT_EQ(price(), "50");
+    EXPECT_EQ(state(), "inactive") << "it cannot be bought, whatever the player holds";
+    EXPECT_TRUE(isShown(card.add("button"), "buttonLock"));
 }
 
 /// A signed-in player's cloud that answers only when told to.
