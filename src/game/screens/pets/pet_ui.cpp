@@ -516,7 +516,7 @@ void PetUI::setLevelUpButton(const PetItem& item) {
 
 void PetUI::setSkillButton(const std::string& petId, const LevelRecord& starLevelRecord) {
     if (const auto skill = PetHelper::tryGetSkillData(petId, starLevelRecord, petSkillIndex)) {
-        skillButton.setSkill(skill->displayInfo.iconName, SkillType::Ability,
+        skillButton.setSkill(skill->displayInfo.iconName, SkillType::Normal,
                              {{&skill->skillInfo, &skill->statInfo, &skill->displayInfo}});
         skillNameReg = localizeProperty(skillContent, "skillName", skill->displayInfo.displayName);
     }
@@ -528,7 +528,7 @@ void PetUI::setEquipPet(const PetItem& item) {
     equippedSkillButton.setEnabled(true);
     equippedPortrait.setSpriteName(item.petInfo().portraitPath);
     if (const auto skill = PetHelper::tryGetSkillData(item.templateId(), item.starLevelRecord, petSkillIndex)) {
-        equippedSkillButton.setSkill(skill->displayInfo.iconName, SkillType::Ability,
+        equippedSkillButton.setSkill(skill->displayInfo.iconName, SkillType::Normal,
                                      {{&skill->skillInfo, &skill->statInfo, &skill->displayInfo}});
         equippedSkillButton.setLeftClick([this] { enableSkillPopup(equippedSkillButton); });
     }

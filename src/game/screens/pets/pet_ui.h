@@ -157,6 +157,8 @@ public:
     const std::string& shownPetId() const { return shownPet; }
     bool isLevelUpHeld() const { return static_cast<bool>(levelUpLongPressCancelAction); }
     SelectionElement& selection() { return selectionElement; }
+    const SkillButtonElement& shownSkill() const { return skillButton; }
+    const SkillButtonElement& equippedSkill() const { return equippedSkillButton; }
 
     static void onPetAdvanceClicked(const std::string& petId);
 

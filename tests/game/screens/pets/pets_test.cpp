@@ -246,6 +246,21 @@ TEST_F(PetScreens, APlayerWithoutPetsSeesNoDetailAndAPetNotOwnedIsOnlyPreviewed)
     EXPECT_FALSE(pets().activePetSeq()->hasContent());
 }
 
+TEST_F(PetScreens, APetsSkillTooltipIsOfTheOrdinaryKindForTheShownPetAndTheOneThatFollows) {
+    give({"pet(mouse)", "pet(owl)"});
+    pets().equipActivePet("owl");
+    open();
+    const auto kindOf = [](const PetUI::SkillButtonElement& button) {
+        const auto tooltip = button.tooltip.content();
+        return tooltip ? std::optional(tooltip->currentState()) : std::nullopt;
+    };
+    invoke(*row("mouse"), BinderProperty::leftClickCallback);
+    EXPECT_EQ(kindOf(screen().shownSkill()), SkillType::Normal);
+    EXPECT_EQ(kindOf(screen().equippedSkill()), SkillType::Normal);
+    invoke(*row("drake"), BinderProperty::leftClickCallback); // a preview too
+    EXPECT_EQ(kindOf(screen().shownSkill()), SkillType::Normal);
+}
+
 TEST_F(PetScreens, AHoldLevelsOnRealTimeAndStopsAtTheFirstRefusalOrTheLastLevel) {
     give({"pet(mouse)", "pet(owl)", "currency(softCurrency,200)"});
     open();
