@@ -544,8 +544,6 @@ void RelicUI::setSummonButtons(int rarity) {
         summonMultipleRelicsButton.setProperty(summonAmountLabel, std::to_string(count));
         summonMultipleRelicsButton.setInteractable(summon.isAllowed());
         summonMultipleRelicsButton.setLeftClick([this, count] { onSummonRelicClick(count); });
-        // A summon of one is the single button's, and two buttons alike would only ask which one to press.
-        summonMultipleRelicsButton.setEnabled(count > 1);
     };
 
     for (const StackableItemPtr& cost : costs)
@@ -565,7 +563,6 @@ void RelicUI::setMaxLevelSummonButton(const RelicRarityInfo& relicRarityInfo) {
     summonRelicButton.setInteractable(false);
     summonRelicButton.setProperty(costLabel, plain(main));
     summonRelicButton.setLeftClick(refuse);
-    summonMultipleRelicsButton.setEnabled(true);
     summonMultipleRelicsButton.setInteractable(false);
     summonMultipleRelicsButton.setProperty(costLabel,
                                            main ? (main->bigAmount() * BigInt(maxSummonAmount)).toString() : "0");

@@ -135,21 +135,21 @@ TEST_F(RelicScreens, TheMultipleSummonTakesAsManyAsTheSmallestCostAllowsUpToAHun
         std::string amount;
         std::string cost;
         bool interactable;
-        bool shown; // a summon of one is the single button's alone
     };
     show();
     int given = 0;
-    for (const Case& test : std::vector<Case>{{0, "1", "10", false, false},
-                                              {10, "1", "10", true, false},
-                                              {20, "2", "20", true, true},
-                                              {370, "37", "370", true, true},
-                                              {2500, "100", "1000", true, true}}) {
+    for (const Case& test : std::vector<Case>{{0, "1", "10", false},
+                                              {10, "1", "10", true},
+                                              {20, "2", "20", true},
+                                              {370, "37", "370", true},
+                                              {2500, "100", "1000", true}}) {
         give({"currency(hardCurrency," + std::to_string(test.gems - given) + ")"});
         given = test.gems;
         EXPECT_EQ(text(screen(), "summonMultipleRelicsButton", "summonAmount"), test.amount) << test.gems;
         EXPECT_EQ(text(screen(), "summonMultipleRelicsButton", "cost"), test.cost) << test.gems;
         EXPECT_EQ(flag(screen(), "summonMultipleRelicsButton", "interactable"), test.interactable) << test.gems;
-        EXPECT_EQ(screen().add("summonMultipleRelicsButton").enabled(), test.shown) << test.gems;
+        // Also for a summon of one, or of none that the player can pay for.
+        EXPECT_TRUE(screen().add("summonMultipleRelicsButton").enabled()) << test.gems;
         EXPECT_TRUE(screen().add("summonRelicButton").enabled()) << test.gems;
     }
     EXPECT_EQ(text(screen(), "summonRelicButton", "cost"), "10");
@@ -415,7 +415,6 @@ TEST_F(RelicScreens, FinishingARarityRaisesTheSummonAndTheLastLeavesTheBarFull) 
         "RelicUI: sortingFilter/rarityFilter/allButton.state",
         "RelicUI: summonLevel",
         "RelicUI: summonLevelState.state",
-        "RelicUI: summonMultipleRelicsButton.cost",
         "RelicUI: summonMultipleRelicsButton.summonAmount",
     };
     EXPECT_TRUE(unboundKeysAre("UI/RelicUI", relicKeys));
