@@ -103,7 +103,7 @@ void TraitUI::TraitSkillElement::setRecord(int skillLevel, const TraitRecord& re
     }
     const auto showDot = [this, traitId = record.traitId, skillLevel] {
         const TraitController::UnlockQuote quote = traits().quoteUnlockTraitTo(traitId, skillLevel);
-        notification.setEnabled(quote.isAllowed() && !quote.costs.empty());
+        notification.setEnabled(quote.isAllowed()); // levels that cost nothing are within reach at once
         return quote.costs;
     };
     if (const StackableList costs = showDot(); !costs.empty())

@@ -22,8 +22,8 @@ namespace {
 
 using Node = TraitUI::TraitSkillElement;
 
-/// Two traits on four rows: "luck" comes first by its order and has one level on row 2; "might" has three levels, on
-/// rows 0, 1 and 3. Leaving levels 0, 1 and 2 costs 10, 20 and 30 gold.
+/// Three traits on four rows: "luck" comes first by its order and has one level on row 2; "might" has three levels, on
+/// rows 0, 1 and 3. Leaving levels 0, 1 and 2 costs 10, 20 and 30 gold. "gift" has one level on row 0, for nothing.
 class TraitScreen : public FeaturesTest {
 protected:
     TraitScreen() {
@@ -42,16 +42,22 @@ TraitInfo:
     order: 1
     levelTableId: climb
     levelInfos: [{level: 1, row: 2, actions: [["AddOnlineRewardDrop(softCurrency,luck,0.5)", ""]]}]
+  - traitId: gift
+    order: 3
+    levelTableId: free
+    levelInfos: [{level: 1, row: 0, actions: [["PercentAddMaxHealth(gift,0.1)", ""]]}]
 )yaml");
         const auto gold = [](int amount) {
             return std::vector<std::string>{fmt::format("currency(softCurrency,{})", amount)};
         };
-        addRows<LevelTableInfo>({{.levelId = "climb",
-                                  .levelingMethod = "costs",
-                                  .levelInfos = {{.level = 0, .costsToNextLevel = gold(10)},
-                                                 {.level = 1, .costsToNextLevel = gold(20)},
-                                                 {.level = 2, .costsToNextLevel = gold(30)},
-                                                 {.level = 3}}}});
+        addRows<LevelTableInfo>(
+            {{.levelId = "climb",
+              .levelingMethod = "costs",
+              .levelInfos = {{.level = 0, .costsToNextLevel = gold(10)},
+                             {.level = 1, .costsToNextLevel = gold(20)},
+                             {.level = 2, .costsToNextLevel = gold(30)},
+                             {.level = 3}}},
+             {.levelId = "free", .levelingMethod = "costs", .levelInfos = {{.level = 0}, {.level = 1}}}});
         addTexts({{"Trait_might_3", "Deal {0:P0} more damage."}});
         answerErrorsAtOnce([this](const ErrorPtr&, ErrorResolution) {
             ++errorsShown;
@@ -159,6 +165,7 @@ TEST_F(TraitScreen, ANodeTwoLevelsUpAsksWithTheSumAndTheNextIsLearnedAtOnce) {
 }
 
 TEST_F(TraitScreen, ALockedNodesDotWaitsForAllItsLevelsAndAnUnlockedOneOnlyShowsItself) {
+    EXPECT_TRUE(isDotLit(node(0, "gift"))); // a level that costs nothing is always within reach
     give({"currency(softCurrency,20)"});
     EXPECT_TRUE(isDotLit(node(0)));
     EXPECT_FALSE(isDotLit(node(1)));
