@@ -203,7 +203,7 @@ void AchievementUI::selectAchievementType(Type type) {
 
 std::string AchievementUI::progressText(int claimed, const std::vector<double>& checkpoints) {
     const int last = checkpoints.empty() ? 0 : static_cast<int>(checkpoints.back());
-    return std::to_string(std::min(claimed, last)) + " / " + std::to_string(last);
+    return std::to_string(std::min(claimed, last)) + "/" + std::to_string(last);
 }
 
 float AchievementUI::progressFill(int claimed, const std::vector<double>& checkpoints) {

@@ -110,7 +110,7 @@ public:
     /// Whether the tab's rows are made, as they are from its first showing or once the screen has settled.
     bool rowsMade(Type type) const { return achievementListDict.contains(type); }
 
-    /// The claimed count `c` against ascending targets: the text "c / last" and the bar's fill.
+    /// The claimed count `c` against ascending targets: the text "c/last" and the bar's fill.
     static std::string progressText(int claimed, const std::vector<double>& checkpoints);
     static float progressFill(int claimed, const std::vector<double>& checkpoints);
 

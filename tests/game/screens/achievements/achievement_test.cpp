@@ -33,8 +33,8 @@ TEST(AchievementTrack, TheBarReachesAMarkerWhenItsTargetIsMetAndStandsHalfwayInt
         const char* text;
         float fill;
     };
-    for (const auto& [claimed, text, fill] : {Case{0, "0 / 10", 0}, Case{3, "3 / 10", 0.5f}, Case{5, "5 / 10", 2.f / 3},
-                                              Case{7, "7 / 10", 2.5f / 3}, Case{12, "10 / 10", 1}}) {
+    for (const auto& [claimed, text, fill] : {Case{0, "0/10", 0}, Case{3, "3/10", 0.5f}, Case{5, "5/10", 2.f / 3},
+                                              Case{7, "7/10", 2.5f / 3}, Case{12, "10/10", 1}}) {
         EXPECT_EQ(AchievementUI::progressText(claimed, checkpoints), text);
         EXPECT_FLOAT_EQ(AchievementUI::progressFill(claimed, checkpoints), fill) << claimed;
     }
@@ -126,7 +126,7 @@ TEST_F(AchievementScreenTest, AClaimedRowGoesBelowTheOthersAndTheTrackFollowsThe
     runSeconds(0.5);
     EXPECT_EQ(rowTitles(AchievementType::Daily).back(), title);
     EXPECT_EQ(AchievementUI::instance().add("progressRewardList").getProperty(AchievementUI::progressLabel).toText(),
-              "1 / 4");
+              "1/4");
     AchievementUI::instance().hidePanel();
     runSeconds(0.5);
 }
