@@ -12,6 +12,7 @@
 #include "framework/options/options_controller.h"
 #include "framework/player_data/local_user_data_bridge.h"
 #include "framework/statistics/statistics_controller.h"
+#include "game/battle/enemies/boss_controller.h"
 #include "game/battle/enemies/enemy_controller.h"
 #include "game/battle/formation/unit_formation_controller.h"
 #include "game/battle/units/character_controller.h"
@@ -20,6 +21,7 @@
 #include "playtest/shortcuts.h"
 #include "playtest/step_failure.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace Playtest {
@@ -65,8 +67,15 @@ TEST_F(CombatTestSceneTest, TheFormationFightsTheEnemiesThatTheButtonsSpawn) {
         EXPECT_NE(hero->getComponent<TestCharacterController>(), nullptr);
     EXPECT_EQ(&Dungeon::DungeonManager::getFormation(), TestFormationGroup::Instance()->unitFormation());
 
+    // Whoever hears of a new enemy finds it counted by its camp and carrying its handle.
+    bool enemyReady = false;
+    const Registration enemyWatch =
+        camp().onEnemySpawnEvent().subscribe([&enemyReady](Dungeon::EnemyController* enemy) {
+            enemyReady = enemy->getComponent<TestEnemyController>() && std::ranges::count(camp().enemies(), enemy) == 1;
+        });
     tap("DebugGui/Spawn Enemy");
     ASSERT_TRUE(game.runUntil([] { return !camp().enemies().empty(); }, 10));
+    EXPECT_TRUE(enemyReady);
     EXPECT_TRUE(game.runUntil([] { return kills("enemy_slime") >= 1; }, 30));
     EXPECT_TRUE(camp().enemies().empty());
     // What the fights change is saved apart: the player's save is never written.
@@ -80,10 +89,14 @@ TEST_F(CombatTestSceneTest, TheFormationFightsTheEnemiesThatTheButtonsSpawn) {
 
     // The formation may fell the boss before the tap's release, so its arrival is heard rather than looked for.
     bool bossCame = false;
-    const Registration bossWatch =
-        camp().onBossSpawnEvent().subscribe([&bossCame](Dungeon::BossController*) { bossCame = true; });
+    bool bossReady = false;
+    const Registration bossWatch = camp().onBossSpawnEvent().subscribe([&](Dungeon::BossController* boss) {
+        bossCame = true;
+        bossReady = boss->getComponent<TestBossController>() && std::ranges::count(camp().bosses(), boss) == 1;
+    });
     tap("DebugGui/Spawn Boss");
     ASSERT_TRUE(game.runUntil([&bossCame] { return bossCame; }, 10));
+    EXPECT_TRUE(bossReady);
     tap("DebugGui/Remove Bosses");
     EXPECT_TRUE(camp().bosses().empty());
 }

@@ -140,11 +140,12 @@ void TestEnemyCamp::spawnEnemyUnit(const EnemyInfo& info, Engine::Vec2 position)
                      Layers::playerMask);
     enemy.onDieEventOnce().AddOnce(this, [this](EnemyController* dead) { onEnemyDie(dead); });
     enemy.onRecycleEventOnce().AddOnce(this, [this](EnemyController* gone) { std::erase(enemies_, gone); });
-    enemies_.push_back(&enemy);
-    onEnemySpawnRelay.Dispatch(&enemy);
     enemy.sceneObject().setActive(true);
     enemy.startUnit();
+    // Whoever hears of the enemy finds it running, with its handle, and counted by the camp.
     handleOf<TestEnemyController>(enemy, isAutoHeal, banEnemyDeadState);
+    enemies_.push_back(&enemy);
+    onEnemySpawnRelay.Dispatch(&enemy);
 }
 
 void TestEnemyCamp::spawnBossUnit(const EnemyInfo& info, Engine::Vec2 position) {
@@ -154,11 +155,11 @@ void TestEnemyCamp::spawnBossUnit(const EnemyInfo& info, Engine::Vec2 position) 
     boss.initialize(info.enemyId, info.type, info.class_, position, stat, Layers::playerMask);
     boss.onDieEventOnce().AddOnce(this, [this](BossController* dead) { onBossDie(dead); });
     boss.onRecycleEventOnce().AddOnce(this, [this](BossController* gone) { std::erase(bosses_, gone); });
-    bosses_.push_back(&boss);
-    onBossSpawnRelay.Dispatch(&boss);
     boss.sceneObject().setActive(true);
     boss.startUnit();
     handleOf<TestBossController>(boss, isAutoHeal, banEnemyDeadState);
+    bosses_.push_back(&boss);
+    onBossSpawnRelay.Dispatch(&boss);
 }
 
 void TestEnemyCamp::onEnemyDie(EnemyController* enemy) {
