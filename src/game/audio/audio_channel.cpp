@@ -78,8 +78,10 @@ void AudioChannel::stepFade() {
     if (!fade)
         return;
     const int now = source.timeSamples();
-    if (fade->fadeStartSample <= now && now < fade->fadeEndSample) {
-        const double progress = (now - fade->fadeStartSample) / (fade->fadeEndSample - fade->fadeStartSample);
+    // The last sample of the fade still belongs to it: the fade ends on the first step past it.
+    if (fade->fadeStartSample <= now && now <= fade->fadeEndSample) {
+        const double length = fade->fadeEndSample - fade->fadeStartSample;
+        const double progress = length > 0 ? std::clamp((now - fade->fadeStartSample) / length, 0.0, 1.0) : 1.0;
         return setMixerVolume(std::lerp(fade->startVolume, fade->targetVolume, static_cast<float>(progress)));
     }
 

@@ -72,6 +72,26 @@ TEST_F(AudioStudioTest, AFadeOutStopsTheChannelUnlessAPlayTakesOverAtFullVolume)
     EXPECT_EQ(channel("BGM").mixerVolume(), 1);
 }
 
+TEST_F(AudioStudioTest, AFadeOutHoldsItsLastSampleAndStopsOnTheStepPastIt) {
+    host().setFrameDuration(0.125); // the quarter-second fade of "tune" ends exactly on a frame
+    await(studio->loadSound("BGM", "tune", 1, true));
+    int ends = 0;
+    channel("BGM").setPlayEndCallback([&] { ++ends; });
+    studio->play("BGM", "tune");
+    studio->stop("BGM");
+
+    runFrames(2);
+    EXPECT_EQ(channel("BGM").audioSource().timeSamples(), 2000);
+    EXPECT_FLOAT_EQ(channel("BGM").mixerVolume(), 0.0001f);
+    EXPECT_TRUE(channel("BGM").audioSource().isPlaying());
+    EXPECT_EQ(ends, 0);
+
+    runFrames(1);
+    EXPECT_FALSE(channel("BGM").audioSource().isPlaying());
+    EXPECT_EQ(channel("BGM").mixerVolume(), 1);
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(AudioStudioTest, OneShotsAreSpacedAndLimitedToThree) {
     await(studio->loadSound("SFX", "hit", 1, false));
     const std::pair<double, int> soundingAfter[] = {{0, 1}, {0.05, 1}, {0.15, 2}, {0.2, 3}, {0.2, 3}, {0.5, 3}};
