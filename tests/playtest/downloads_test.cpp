@@ -307,7 +307,8 @@ TEST(SoundlessStartPlay, ANewPlayerWhoseSoundsCannotBeDownloadedReachesHomeWitho
                   // What the missing bundle and the clips that it held log on their way.
                   .toleratedErrors = {"Download file failed", "ZuEngine::IOException: Download file failed",
                                       "ZuEngine::FileLoadException: Unable to load bundle",
-                                      "ZuRuntime::FileMultipleLoadException", "Audio Clip has failed to load"}}};
+                                      "ZuRuntime::FileMultipleLoadException", "Audio file load failed",
+                                      "Audio Clip has failed to load"}}};
     Player player{game};
 
     game.start();

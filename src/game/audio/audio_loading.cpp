@@ -1,6 +1,7 @@
 #include "game/audio/audio_loading.h"
 
 #include "core/error_ptr.h"
+#include "core/errors.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/throw_error.h"
@@ -31,15 +32,20 @@ Future<AudioClipPtr> loadData(const AudioClipPtr& clip, const std::string& path)
     return loaded.future();
 }
 
+/// A clip that did not load, whether the asset was missing or came without a clip, is reported the same way.
+Future<AudioClipPtr> fileLoadFailed(const std::string& path, ErrorPtr cause = {}) {
+    const std::string message = "Audio file load failed: " + path;
+    LogUtil::logError(message);
+    return futures::failure<AudioClipPtr>(FileLoadException(message, std::move(cause)));
+}
+
 Future<AudioClipPtr> loadClip(const std::string& path, AssetLoadOption options) {
     return AssetManager::instance()
         .loadAssetAsync<Engine::AudioClip>(path, options | AssetLoadOption::CacheBundle)
+        .recoverWith([path](const ErrorPtr& cause) { return fileLoadFailed(path, cause); })
         .flatmap([path, options](const AudioClipPtr& clip) {
-            if (!clip) {
-                const std::string message = "Audio file load failed: " + path;
-                LogUtil::logError(message);
-                return futures::failure<AudioClipPtr>(newError<FileLoadException>(message));
-            }
+            if (!clip)
+                return fileLoadFailed(path);
             Future<AudioClipPtr> data = loadData(clip, path);
             if (!hasFlag(options, AssetLoadOption::ForceLoadLocal))
                 data.onComplete([path] { AssetManager::unloadBundleOfAsset(path, false); });

@@ -1,4 +1,5 @@
 #include "core/error_ptr.h"
+#include "core/exception.h"
 #include "core/futures/future.h"
 #include "engine/content/resources.h"
 #include "engine/support/wave_file.h"
@@ -128,6 +129,8 @@ TEST_F(AudioStudioTest, WhatCannotPlayIsLoggedAndRefused) {
 TEST_F(AudioStudioTest, AClipThatFailedToLoadFailsEveryLaterLoadOnlyToItsCaller) {
     const ErrorPtr first = finish(studio->loadSound("SFX", "lost", 1, false)).exception();
     ASSERT_TRUE(first);
+    EXPECT_EQ(first->message(), "Audio file load failed: Nowhere");
+    EXPECT_THAT(log.errors, testing::Contains("Audio file load failed: Nowhere"));
     log.clear();
     for (int load = 0; load < 2; ++load)
         EXPECT_EQ(finish(studio->loadSound("SFX", "lost", 1, false)).exception().get(), first.get());
