@@ -23,6 +23,10 @@ public:
     int count() const override { return source->count(); }
     B at(int index) const override { return convert(source->at(index)); }
 
+    /// A converting view's listeners are in effect its source's: giving the view up does not end them, their own
+    /// tokens do.
+    void unregister() override {}
+
 private:
     SeqPtr<A> source;
     B (*convert)(const A&);
@@ -52,6 +56,9 @@ public:
     void forEach(const typename Map<K, B>::Visitor& visit) const override {
         source->forEach([&](const K& key, const A& value) { visit(key, convert(value)); });
     }
+
+    /// As for the sequence: the listeners hear the source until their own tokens end.
+    void unregister() override {}
 
 private:
     SeqPtr<K> borrowKeys() override { return source->keys(); }

@@ -96,6 +96,21 @@ TEST(Views, StopFollowingWhenUnregistered) {
     EXPECT_EQ(translating->count(), 4);
 }
 
+TEST(Views, ACastViewsListenersHearItsSourceUntilTheirOwnTokensEnd) {
+    const auto seq = MutableSeq<long>::create({1});
+    const auto map = MutableMap<char, long>::create({{'a', 1}});
+    const auto castSeq = seq->castTo<int>();
+    const auto castMap = map->castTo<int>();
+    ChangeLog log(*castSeq);
+    log.watch(*castMap);
+    castSeq->unregister();
+    castMap->unregister();
+    seq->add(2);
+    map->update('a', 3);
+    EXPECT_EQ(log.take(), "+1:2 a:1>3");
+    EXPECT_EQ(castSeq->at(1), 2);
+}
+
 TEST(Views, OrderEnforcedAndPaddedSequencesAnnounceEveryShiftedPosition) {
     const auto source = letters("abc");
     ChangeLog enforced(*source->enforceOrder());
