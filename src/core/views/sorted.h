@@ -98,11 +98,17 @@ private:
     void handleUpdated(const T& value, const T& old) {
         const SK oldKey = sortKey(old);
         SK newKey = sortKey(value);
-        const Place target = locate(newKey);
-        if (!precedes(oldKey, newKey) && !precedes(newKey, oldKey))
+        // The key's own equality tells an unchanged key; a key that has none counts as changed at every update, so
+        // the element it replaces is looked for and checked.
+        if (elements::same(oldKey, newKey)) {
+            const Place target = locate(newKey);
             return target.taken ? this->update(target.index, value) : insertAt(target.index, std::move(newKey), value);
+        }
 
         const int from = positionOfLeaving(oldKey, old);
+        Place target = locate(newKey);
+        if (target.taken && target.index == from)
+            target.taken = false; // the leaving element's own entry
         if (from >= 0 && !target.taken && (target.index == from || target.index == from + 1)) {
             keys[from] = std::move(newKey);
             return this->update(from, value);
@@ -150,9 +156,14 @@ auto Seq<T>::sortBy(F1 primary, F2 secondary, bool ascending) {
 template <class T>
 template <class F1, class F2, std::invocable<const T&> F3>
 auto Seq<T>::sortBy(F1 primary, F2 secondary, F3 tertiary, bool ascending) {
-    using SK = std::tuple<elements::Result<F1, T>, elements::Result<F2, T>, elements::Result<F3, T>>;
+    using Members = std::tuple<elements::Result<F1, T>, elements::Result<F2, T>, elements::Result<F3, T>>;
+    // Ordered member by member, but with no equality: each key made is a key of its own.
+    struct SK {
+        Members members;
+        bool operator<(const SK& other) const { return members < other.members; }
+    };
     const auto combined = [=](const T& value) {
-        return SK{std::invoke(primary, value), std::invoke(secondary, value), std::invoke(tertiary, value)};
+        return SK{{std::invoke(primary, value), std::invoke(secondary, value), std::invoke(tertiary, value)}};
     };
     return sortBy(combined, ascending);
 }

@@ -144,6 +144,40 @@ TEST(SortedSeq, AnnouncesAMoveAsRemovalAndAdditionAndReportsClashingKeys) {
                 ElementsAre(HasSubstr("add an existing sort key"), HasSubstr("non-existing sort key")));
 }
 
+TEST(SortedSeq, AThreePartKeyHasNoEqualitySoEveryUpdateChecksTheElementItReplaces) {
+    using Entry = std::pair<int, char>;
+    const auto first = [](const Entry& entry) { return entry.first; };
+    const auto none = [](const Entry&) { return 0; };
+    struct Case {
+        const char* keys;
+        std::function<SeqPtr<Entry>(const MutableSeqPtr<Entry>&)> sort;
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {"two", [&](const auto& source) { return source->sortBy(first, none); }, 1},
+        {"three", [&](const auto& source) { return source->sortBy(first, none, none); }, 3},
+    };
+    for (const Case& c : cases) {
+        const LogCapture capture;
+        const auto source = MutableSeq<Entry>::create({{1, 'x'}, {2, 'y'}, {3, 'z'}});
+        const auto view = c.sort(source);
+        ChangeLog log;
+        const Registration token = view->subscribe(
+            [&](int index, const Entry& value) { log.note("+" + std::to_string(index) + value.second); },
+            [&](int index, const Entry& old) { log.note("-" + std::to_string(index) + old.second); },
+            [&](int index, const Entry& value, const Entry& old) {
+                log.note(std::to_string(index) + old.second + ">" + value.second);
+            });
+        source->update(2, {3, 'Z'});
+        EXPECT_EQ(log.take(), "2z>Z") << c.keys << ": the key is unchanged";
+        source->update(1, {1, 'Y'});
+        EXPECT_EQ(log.take(), "-1y 0x>Y") << c.keys << ": y takes x's key and x leaves the view";
+        source->update(0, {1, 'X'});
+        EXPECT_EQ(log.take(), "0Y>X") << c.keys;
+        EXPECT_EQ(capture.warnings.size(), c.warnings) << c.keys << ": x is no longer held under its key";
+    }
+}
+
 TEST(Group, KeepsAKeysGroupWhileTheKeyComesAndGoes) {
     const auto source = letters("aB");
     auto groups = source->groupBy([](char letter) { return letter >= 'a'; });
