@@ -29,6 +29,9 @@ void BossController::initialize(const std::string& enemyId, EnemyType enemyType,
 }
 
 void BossController::onUpdate(float deltaTime) {
+    // A status that stops ability cooldowns (a silence) holds every skill's count where it is.
+    if (stat().banAbilityCooldownCount > 0)
+        return;
     for (Ability& ability : abilities)
         ability.cooldown = std::max(ability.cooldown - deltaTime, 0.f);
 }

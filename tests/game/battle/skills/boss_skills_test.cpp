@@ -702,6 +702,20 @@ TEST_F(DungeonBossTest, TheLoreBearsStunAnswersTheTargetsClassAndBothFormsShareO
     EXPECT_FALSE(blast.isReady(against(archer)));
 }
 
+TEST_F(DungeonBossTest, ASilencedBosssCooldownsStandStillUntilTheSilenceEnds) {
+    BossController& boss = fightWith("boss_1020", {});
+    runFrames(2);
+    boss.startSkillCooldown(3, 10);
+    give(boss, Type::Silence, 2, characterOf("knight"));
+    ASSERT_TRUE(boss.status().hasActiveStatus(Type::Silence));
+    runSeconds(1);
+    EXPECT_FLOAT_EQ(boss.skillCooldown(3), 10);
+    runSeconds(2.5);
+    ASSERT_FALSE(boss.status().hasActiveStatus(Type::Silence));
+    EXPECT_LT(boss.skillCooldown(3), 10);
+    EXPECT_GT(boss.skillCooldown(3), 8);
+}
+
 TEST_F(DungeonBossTest, TheTauntedBeastStrikesSinglyAndKeepsWhatItGainedAndOtherwiseStrikesAnArea) {
     BossController& boss = fightWith("boss_side_pet", {3}, {{"coolDown", "5"}});
     give(boss, Type::Taunt, 2, characterOf("knight"));
