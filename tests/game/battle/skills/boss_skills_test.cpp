@@ -75,7 +75,7 @@ const std::map<std::string, Effect>& effectsBySkill() {
         {"Boss_ChallengeDungeon_1008AbilityState_3", {Type::EvilCurse}},
         {"Boss_ChallengeDungeon_1008AbilityState_4", {Type::FinalEvasionDown, true}},
         {"Boss_ChallengeDungeon_1008AbilityState_5", {Type::Madness}},
-        {"Boss_ChallengeDungeon_1008AbilityState_6", {Type::Madness}},
+        {"Boss_ChallengeDungeon_1008AbilityState_6", {Type::Paralyse}}, // its madness, filed under paralysis
         {"Boss_ChallengeDungeon_1015AbilityState_3", {}},
         {"Boss_ChallengeDungeon_1015AbilityState_4", {}},
         {"Boss_ChallengeBoss_1015AbilityState_5", {}},
@@ -715,6 +715,44 @@ TEST_F(DungeonBossTest, ASilencedBosssCooldownsStandStillUntilTheSilenceEnds) {
     EXPECT_LT(boss.skillCooldown(3), 10);
     EXPECT_GT(boss.skillCooldown(3), 8);
 }
+
+/// The key of the group in which the character's madness stands, or empty.
+std::string madnessGroupOf(const CharacterController& character) {
+    if (!character.status().hasStatusGroups())
+        return {};
+    for (const auto& [key, group] : character.status().statusGroups()) {
+        for (const StatusEffect::Instance* instance : group->getActiveInstances()) {
+            if (dynamic_cast<const StatusEffect::Madness*>(instance))
+                return key;
+        }
+    }
+    return {};
+}
+
+/// A madness skill of the trial's madman, and the status whose key it files its madness under.
+class MadnessGroupTest : public DungeonBossTest, public testing::WithParamInterface<std::pair<int, Type>> {};
+
+TEST_P(MadnessGroupTest, FilesItsMadnessUnderItsKey) {
+    const auto [index, group] = GetParam();
+    fightWith("boss_trial_1008", {index}, {{"radius", "200"}, {"coolDown", "1000"}, {"duration", "20"}});
+    std::string key;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (const CharacterController* character : characters()) {
+                if (key = madnessGroupOf(*character); !key.empty())
+                    return true;
+            }
+            return false;
+        },
+        15));
+    EXPECT_EQ(key, StatusEffectUtil::getGroupName(group));
+    EXPECT_THAT(log.problems(), testing::IsEmpty());
+}
+
+// The frontal blast keeps madness's own key; the ring around the boss files it under paralysis.
+INSTANTIATE_TEST_SUITE_P(TheMadman, MadnessGroupTest,
+                         testing::Values(std::pair{5, Type::Madness}, std::pair{6, Type::Paralyse}),
+                         [](const auto& info) { return "Skill" + std::to_string(info.param.first); });
 
 TEST_F(DungeonBossTest, TheTauntedBeastStrikesSinglyAndKeepsWhatItGainedAndOtherwiseStrikesAnArea) {
     BossController& boss = fightWith("boss_side_pet", {3}, {{"coolDown", "5"}});

@@ -207,10 +207,13 @@ class Boss_ChallengeDungeon_1008AbilityState_4 final : public BossAtMarkedPoints
 };
 
 /// A blast that drives whomever it hits mad (the status of its template): in front of the boss (5), or all around it
-/// (6), by the opening of its template. Both file their madness under its own key, so that a hero caught by both is
-/// mad once, for the longer of the two.
+/// (6), by the opening of its template. The frontal blast files its madness under madness's own key, the ring under
+/// paralysis's; a hero caught by both stays mad until the later of the two ends.
 class MadnessBlastState : public BossAtMarkedPoints<BossHitCbAbilityAttackState> {
 protected:
+    /// The status whose key the madness is filed under.
+    virtual Type groupType() const = 0;
+
     bool givesStatus() const override { return true; }
     void start() override {
         BossAtMarkedPoints::start();
@@ -227,7 +230,7 @@ protected:
         const auto madness = TargetingStats::createStatusEffectStats(
             unit->targetId(),
             StatusEffect::Factory::createRequest(constants.statusType, 1, StatusEffect::Behaviour::Default, duration,
-                                                 StatusEffectUtil::getGroupName(constants.statusType), properties()));
+                                                 StatusEffectUtil::getGroupName(groupType()), properties()));
         OnHit_doActionOnTarget(onHitAction, madness, response.targetId);
     }
 
@@ -236,8 +239,12 @@ protected:
     float duration = 0;
 };
 
-class Boss_ChallengeDungeon_1008AbilityState_5 final : public MadnessBlastState {};
-class Boss_ChallengeDungeon_1008AbilityState_6 final : public MadnessBlastState {};
+class Boss_ChallengeDungeon_1008AbilityState_5 final : public MadnessBlastState {
+    Type groupType() const override { return constants.statusType; }
+};
+class Boss_ChallengeDungeon_1008AbilityState_6 final : public MadnessBlastState {
+    Type groupType() const override { return Type::Paralyse; }
+};
 
 // ---- Boss 1015: a duel of accuracy, and punishments for each failure ----
 
