@@ -121,7 +121,11 @@ public:
     /// 0 while movement is banned.
     float moveSpeed() const;
     virtual UnitClass getUnitClass() const = 0;
-    bool matchClassFilter(UnitClass filter) const { return matches(filter, getUnitClass()); }
+    /// A pet belongs to every class.
+    bool matchClassFilter(UnitClass filter) const {
+        const UnitClass own = getUnitClass();
+        return own == UnitClass::PET || matches(filter, own);
+    }
 
     virtual void applyStatusEffect(const TargetingStats& targetingStats);
     /// Does nothing while death is banned.

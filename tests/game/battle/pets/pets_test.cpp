@@ -238,6 +238,17 @@ TEST_F(PetsTest, EveryShippedPetCastsTheSkillItsPageShows) {
     EXPECT_THAT(log.problems(), testing::IsEmpty());
 }
 
+TEST_F(PetsTest, APetMatchesEveryClassFilterAndACharacterOnlyItsOwn) {
+    PetUnitController& pet = bringPet(abilities().front());
+    const CharacterController& archer = *characters()[1];
+    ASSERT_EQ(archer.characterId(), "archer");
+    for (const UnitClass filter : {UnitClass::Tank, UnitClass::Ranged, UnitClass::Ranged | UnitClass::Support,
+                                   UnitClass::C_ALL, UnitClass::E_ALL, UnitClass::ALL}) {
+        EXPECT_TRUE(pet.matchClassFilter(filter)) << static_cast<int>(filter);
+        EXPECT_EQ(archer.matchClassFilter(filter), matches(filter, UnitClass::C_Ranged)) << static_cast<int>(filter);
+    }
+}
+
 TEST_F(PetsTest, APetLeftFarBehindVanishesAndReappearsBesideItsMaster) {
     addRows<PetInfo>(
         {{.petId = "pet", .levelTable = "levels", .starLevelTable = "stars", .templatePath = "Units/pet"}});
