@@ -313,6 +313,17 @@ TEST_F(BespokeBossPassivesWithoutRowsTest, TheSeerStillOpensHerselfToCriticalBlo
         EXPECT_TRUE(character->status().hasActiveStatus(Type::FinalCriticalChanceUp)) << character->characterId();
 }
 
+TEST_F(BespokeBossPassivesWithoutRowsTest, TheBleedingSeerStillTakesMoreFromBlowsButKeepsHerEvasion) {
+    BossController& boss = fightWithoutRow("boss_trial_1008", 104);
+    CharacterController& archer = characterOf("archer");
+    const BigInt evasion = boss.stat().Evasion.finalValue();
+    EXPECT_NEAR(bonusOnBlow(boss, archer), 0, 0.0001f);
+    give(boss, Type::Bleed, archer);
+    runFrames(2);
+    EXPECT_NEAR(bonusOnBlow(boss, archer), 1, 0.0001f);
+    EXPECT_EQ(boss.stat().Evasion.finalValue(), evasion);
+}
+
 TEST_F(BespokeBossPassivesWithoutRowsTest, TheBeastStillStripsBoonsNowAndThen) {
     BossController& boss = fightWithoutRow("boss_side_pet", 102);
     CharacterController& knight = characterOf("knight");

@@ -443,7 +443,11 @@ private:
         evaDownModifier =
             std::make_shared<UnitStatModifier::FloatBasePercentAdd>(-evaDown, Factory::nextUniqueEffectId());
     }
-    void onUnitSetWithoutRow() override { evaDownModifier.reset(); }
+    // Without its row it still weighs the blows by bleeding, by the defaults, but has no loss of evasion to lay.
+    void onUnitSetWithoutRow() override {
+        conditionDamageMultiplier = conditionDamageTakenMultiplier = evaDown = 1;
+        evaDownModifier.reset();
+    }
 
     static bool isDirectBlow(const TargetingStats& record) {
         return record.info.actionType == TargetingStatsType::Damage && isDirectDamage(record);
@@ -452,7 +456,7 @@ private:
     void _execute() override {
         // An earlier life's watches end here; the modifier that a bleed of that life laid went with its stats.
         registrationGroup.unregister();
-        if (!evaDownModifier || !owner().isAlive())
+        if (!owner().isAlive())
             return;
         BossController& boss = owner();
         const auto self = Engine::Handle<Boss_ChallengeDungeon_1008Passive_104>(this);
@@ -469,6 +473,8 @@ private:
                     addDamage(param.targetingStats, self->conditionDamageTakenMultiplier);
             }));
 
+        if (!evaDownModifier)
+            return;
         UnitStatusComponent& status = boss.status();
         const auto modifier = evaDownModifier;
         registrationGroup.addRegistration(status.onStatusGroupAdded().subscribe(
