@@ -1,4 +1,5 @@
 #include "core/random.h"
+#include "engine/scene/block_arena.h"
 #include "framework/support/tables.h"
 #include "game/battle/support/battle_test.h"
 #include "game/battle/support/units_test.h"
@@ -19,13 +20,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// The bytes of the blocks that the heap has handed out and not had back; 0 where it cannot say.
+/// The bytes of the blocks that the heap and the scene's own arena have handed out and not had back; only the arena's
+/// where the heap cannot say.
 double heapInUse() {
+    const auto arena = static_cast<double>(Engine::BlockArena::entities().bytesInUse());
 #if defined(__GLIBC__)
     const struct mallinfo2 heap = mallinfo2();
-    return static_cast<double>(heap.uordblks + heap.hblkhd);
+    return arena + static_cast<double>(heap.uordblks + heap.hblkhd);
 #else
-    return 0;
+    return arena;
 #endif
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/handle.h"
 
 #include "core/throw_error.h"
+#include "engine/scene/block_arena.h"
 
 #include <deque>
 #include <vector>
@@ -37,6 +38,24 @@ Entity::Entity() : slot(SlotTable::instance().take()), instanceId_(++SlotTable::
 Entity::~Entity() {
     expireHandles();
     SlotTable::instance().unused.push_back(slot);
+}
+
+// Under the address sanitizer the heap's own blocks keep every use after a free in sight.
+void* Entity::operator new(std::size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    return ::operator new(bytes);
+#else
+    return BlockArena::entities().allocate(bytes);
+#endif
+}
+
+void Entity::operator delete(void* memory, std::size_t bytes) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)bytes;
+    ::operator delete(memory);
+#else
+    BlockArena::entities().deallocate(memory, bytes);
+#endif
 }
 
 HandleBase HandleBase::redirectedTo(Entity& twin) const {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <type_traits>
 
 namespace Engine {
@@ -26,6 +27,17 @@ public:
 
     /// Unique in the process, and rising in order of creation.
     std::uint64_t instanceId() const { return instanceId_; }
+
+    // Scene objects and components come from an arena of their own (engine/scene/block_arena.h), where objects of one
+    // size lie together, so that a walk over the components of many alike objects reads few pages.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* memory, std::size_t bytes) noexcept;
+    static void* operator new(std::size_t bytes, std::align_val_t alignment) {
+        return ::operator new(bytes, alignment);
+    }
+    static void operator delete(void* memory, std::size_t /*bytes*/, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, alignment);
+    }
 
 protected:
     Entity();
