@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <set>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -115,6 +116,38 @@ TEST(BlockArenaTest, AnEmptiedPageServesAnotherSize) {
     EXPECT_TRUE(pagesOfSmall.contains(addressOf(other) / BlockArena::pageSize));
     EXPECT_EQ(arena.bytesMapped(), BlockArena::regionSize);
     arena.deallocate(other, 2048);
+}
+
+/// Threads that take and give back blocks at once each find their own bytes in their blocks.
+TEST(BlockArenaTest, ThreadsShareTheArena) {
+    BlockArena arena;
+    std::vector<std::thread> threads;
+    std::vector<int> mixedUp(4, 0);
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&, thread] {
+            std::vector<std::pair<unsigned char*, std::size_t>> held;
+            for (int round = 0; round < 2000; ++round) {
+                const std::size_t bytes = 16 + static_cast<std::size_t>((round * 37 + thread * 11) % 700);
+                auto* const block = static_cast<unsigned char*>(arena.allocate(bytes));
+                std::memset(block, thread + 1, bytes);
+                held.emplace_back(block, bytes);
+                if (round % 3 == 2) {
+                    for (const auto& [kept, size] : held) {
+                        for (std::size_t at = 0; at < size; ++at)
+                            mixedUp[thread] += kept[at] != thread + 1 ? 1 : 0;
+                        arena.deallocate(kept, size);
+                    }
+                    held.clear();
+                }
+            }
+            for (const auto& [kept, size] : held)
+                arena.deallocate(kept, size);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_THAT(mixedUp, testing::Each(0));
+    EXPECT_EQ(arena.blocksInUse(), 0u);
 }
 
 using EntityMemoryTest = EngineTest;
