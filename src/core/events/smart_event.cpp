@@ -56,13 +56,14 @@ public:
             freeEnded();
     }
 
-    void defer(std::vector<std::shared_ptr<const void>> copies) {
-        deferred.push_back({std::move(copies), list.size(), {}});
-    }
+    void defer(std::vector<std::shared_ptr<const void>> copies) { deferred.push_back({std::move(copies), lastId, {}}); }
 
     void deferAction(std::function<void()> action) { deferred.push_back({{}, 0, std::move(action)}); }
 
     void deliver(Arguments arguments) {
+        // With nobody subscribed there is nothing to call, and what a failed fire left waiting keeps waiting.
+        if (list.empty())
+            return;
         firing = true;
         callListeners(arguments, list.size());
         if (!deferred.empty() || anyEnded || !failures.empty() || orphan) [[unlikely]]
@@ -82,7 +83,7 @@ private:
     /// A fire, or an action in its place.
     struct DeferredFire {
         std::vector<std::shared_ptr<const void>> copies;
-        std::size_t audience; // those who subscribed later do not hear it
+        std::uint64_t lastHeard; // the newest listener that hears it: those who subscribed later do not
         std::function<void()> action;
     };
 
@@ -91,18 +92,21 @@ private:
             Listener& listener = *list[i].listener;
             if (listener.ended)
                 continue;
-            if (listener.once)
-                markEnded(listener);
             try {
                 listener.call(arguments);
+                // A once-listener that failed stays, and is called again by the next fire.
+                if (listener.once)
+                    markEnded(listener);
             } catch (...) {
                 failures.push_back(currentError());
             }
         }
     }
 
+    /// Runs what was deferred until a fire or an action fails: that failure ends the fire, and what is still
+    /// deferred waits for the end of the next fire that goes through.
     void finishEventfulFire() {
-        while (!deferred.empty()) {
+        while (failures.empty() && !deferred.empty()) {
             const DeferredFire next = std::move(deferred.front());
             deferred.erase(deferred.begin());
             if (next.action) {
@@ -118,7 +122,7 @@ private:
             std::vector<const void*> arguments;
             for (const auto& copy : next.copies)
                 arguments.push_back(copy.get());
-            callListeners(arguments.data(), next.audience);
+            callListeners(arguments.data(), countUpTo(next.lastHeard));
         }
         firing = false;
         std::vector<ErrorPtr> failed = std::exchange(failures, {});
@@ -129,6 +133,12 @@ private:
             LogUtil::logException(failure);
         if (!failed.empty())
             throw EventFireException(std::move(failed));
+    }
+
+    std::size_t countUpTo(std::uint64_t id) const {
+        const auto upTo =
+            std::partition_point(list.begin(), list.end(), [&](const Entry& entry) { return entry.id <= id; });
+        return static_cast<std::size_t>(upTo - list.begin());
     }
 
     void markEnded(Listener& listener) {

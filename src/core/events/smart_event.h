@@ -137,7 +137,8 @@ private:
 /// subscribed, and may end any subscription or destroy the event itself.
 ///
 /// Fires never nest: a fire or a subscription made by a listener takes effect, with a warning, after the running
-/// fire. A failing listener does not stop the others; the failures are logged and thrown as one `EventFireException`.
+/// fire. A failing listener does not stop the others; the failures are logged and thrown as one `EventFireException`,
+/// and what the failed fire deferred waits for the end of the next fire that goes through.
 template <typename... Args>
 class SmartEvent : public Event<Args...> {
 public:

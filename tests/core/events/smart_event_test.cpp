@@ -89,11 +89,15 @@ TEST_F(SmartEventTest, TheRecursiveFireWarningGivesTheTextOfAValueThatWritesItse
                                           "WARNING: Recursive call of SmartEvent.fire() is not recommended - Value: "));
 }
 
-TEST_F(SmartEventTest, AFailureStopsNeitherOtherListenersNorDeferredFiresAndEndsAOnceListener) {
+TEST_F(SmartEventTest, AFailureStopsNoOtherListenerAndLeavesTheOnceListenerAndWhatWasDeferredForTheNextFire) {
     const ErrorPtr failure = FormatException("broken");
-    tokens += event.subscribeOnce([&](int) {
-        event.fire(2);
-        failure.rethrow();
+    bool failing = true;
+    tokens += event.subscribeOnce([&](int value) {
+        heard.push_back("once" + std::to_string(value));
+        if (value == 1)
+            event.fire(2);
+        if (failing)
+            failure.rethrow();
     });
     tokens += record("a");
     try {
@@ -103,9 +107,35 @@ TEST_F(SmartEventTest, AFailureStopsNeitherOtherListenersNorDeferredFiresAndEnds
         EXPECT_EQ(error.exceptions(), std::vector{failure});
         EXPECT_EQ(error.toString(), "[EventFireException: exceptions:\nZuEngine::FormatException: broken]");
     }
-    event.fire(3);
-    EXPECT_THAT(heard, ElementsAre("a1", "a2", "a3"));
+    EXPECT_THAT(heard, ElementsAre("once1", "a1"));
     EXPECT_THAT(log.exceptions, ElementsAre("broken"));
+
+    // The once-listener failed, so it hears the next fire; the fire deferred by the failed one follows that.
+    failing = false;
+    event.fire(3);
+    event.fire(4);
+    EXPECT_THAT(heard, ElementsAre("once1", "a1", "once3", "a3", "a2", "a4"));
+}
+
+TEST_F(SmartEventTest, ADeferredFireThatFailsEndsTheFireAndWhatWasDeferredAfterItWaits) {
+    tokens += event.subscribe([&](int value) {
+        if (value == 1) {
+            event.fire(2);
+            event.fire(3);
+        }
+        if (value == 2)
+            throw FormatException("two");
+    });
+    tokens += record("a");
+    try {
+        event.fire(1);
+        FAIL();
+    } catch (const EventFireException& error) {
+        EXPECT_EQ(error.exceptions().size(), 1u);
+    }
+    EXPECT_THAT(heard, ElementsAre("a1", "a2"));
+    event.fire(4);
+    EXPECT_THAT(heard, ElementsAre("a1", "a2", "a4", "a3"));
 }
 
 TEST_F(SmartEventTest, ClearingFromAListenerEndsTheFire) {
