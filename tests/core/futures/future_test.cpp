@@ -5,7 +5,9 @@
 #include "core/futures/aggregate.h"
 #include "core/futures/future_aborted.h"
 #include "core/futures/future_control.h"
+#include "core/futures/validation_text.h"
 #include "core/support/log_capture.h"
+#include "core/text/format_enum.h"
 #include "core/threading/main_thread.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +15,9 @@
 
 namespace ZuEngine {
 namespace {
+
+enum class Grade { Low, High };
+BOOST_DESCRIBE_ENUM(Grade, Low, High)
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -129,6 +134,17 @@ TEST_F(FutureTest, AFailureNeedsAnErrorAndAMessageMakesAPlainOne) {
     EXPECT_EQ(made.message(), "no table");
     EXPECT_EQ(plain.value(), 0);
     EXPECT_FALSE(Validation<int>::success(2).exception());
+}
+
+TEST_F(FutureTest, AnOutcomeWritesOutItsValueOrOnlyItsFailuresMessage) {
+    EXPECT_EQ(toString(Validation<bool>::success(true)), "True");
+    EXPECT_EQ(toString(Validation<bool>::success(false)), "False");
+    EXPECT_EQ(toString(Validation<int>::success(-5)), "-5");
+    EXPECT_EQ(toString(Validation<std::int64_t>::success(1234567890123)), "1234567890123");
+    EXPECT_EQ(toString(Validation<Grade>::success(Grade::High)), "High");
+    EXPECT_EQ(toString(Validation<std::string>::success("as it is")), "as it is");
+    EXPECT_EQ(toString(Validation<int>::failure(FormatException("incomplete future"))), "incomplete future");
+    EXPECT_EQ(toString(Validation<int>::of([]() -> int { throw FormatException("thrown"); })), "thrown");
 }
 
 TEST_F(FutureTest, AThrowingHandlerReachesWhoeverCompletes) {
