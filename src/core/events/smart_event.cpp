@@ -32,14 +32,16 @@ public:
             LogUtil::logWarning("Registration during event firing - Queuing Registration");
         else if (firing)
             LogUtil::log("Registration during event firing - Queuing Registration");
-        list.push_back({++lastId, std::move(listener)});
+        // One that subscribes while the event fires hears nothing until its turn comes among what was deferred.
+        list.push_back({++lastId, std::move(listener), firing});
+        if (firing)
+            deferred.push_back({{}, lastId, {}, lastId});
         return lastId;
     }
 
     void end(std::uint64_t id) {
-        const auto entry = std::lower_bound(list.begin(), list.end(), id,
-                                            [](const Entry& entry, std::uint64_t id) { return entry.id < id; });
-        if (entry == list.end() || entry->id != id)
+        const auto entry = find(id);
+        if (entry == list.end())
             return;
         if (firing)
             return markEnded(*entry->listener);
@@ -78,6 +80,7 @@ private:
     struct Entry {
         std::uint64_t id;
         std::unique_ptr<Listener> listener;
+        bool waiting; // subscribed during a fire, and not yet reached by what was deferred then
     };
 
     /// A fire, or an action in its place.
@@ -85,12 +88,13 @@ private:
         std::vector<std::shared_ptr<const void>> copies;
         std::uint64_t lastHeard; // the newest listener that hears it: those who subscribed later do not
         std::function<void()> action;
+        std::uint64_t admits = 0; // or a listener that subscribed during a fire, and hears what follows this
     };
 
     void callListeners(Arguments arguments, std::size_t audience) {
         for (std::size_t i = 0; i < audience; ++i) {
             Listener& listener = *list[i].listener;
-            if (listener.ended)
+            if (listener.ended || list[i].waiting)
                 continue;
             try {
                 listener.call(arguments);
@@ -109,6 +113,11 @@ private:
         while (failures.empty() && !deferred.empty()) {
             const DeferredFire next = std::move(deferred.front());
             deferred.erase(deferred.begin());
+            if (next.admits) {
+                if (const auto admitted = find(next.admits); admitted != list.end())
+                    admitted->waiting = false;
+                continue;
+            }
             if (next.action) {
                 runningAction = true;
                 try {
@@ -133,6 +142,12 @@ private:
             LogUtil::logException(failure);
         if (!failed.empty())
             throw EventFireException(std::move(failed));
+    }
+
+    std::vector<Entry>::iterator find(std::uint64_t id) {
+        const auto entry = std::lower_bound(list.begin(), list.end(), id,
+                                            [](const Entry& entry, std::uint64_t id) { return entry.id < id; });
+        return entry != list.end() && entry->id == id ? entry : list.end();
     }
 
     std::size_t countUpTo(std::uint64_t id) const {

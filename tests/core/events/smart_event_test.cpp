@@ -138,6 +138,20 @@ TEST_F(SmartEventTest, ADeferredFireThatFailsEndsTheFireAndWhatWasDeferredAfterI
     EXPECT_THAT(heard, ElementsAre("a1", "a2", "a4", "a3"));
 }
 
+TEST_F(SmartEventTest, ASubscriptionMadeDuringAFailedFireWaitsWithWhatWasDeferred) {
+    tokens += event.subscribe([&](int value) {
+        if (value != 1)
+            return;
+        tokens += record("late");
+        throw FormatException("broken");
+    });
+    tokens += record("a");
+    EXPECT_THROW(event.fire(1), EventFireException);
+    event.fire(2);
+    event.fire(3);
+    EXPECT_THAT(heard, ElementsAre("a1", "a2", "a3", "late3"));
+}
+
 TEST_F(SmartEventTest, ClearingFromAListenerEndsTheFire) {
     tokens += event.subscribe([&](int) {
         event.fire(2);
