@@ -110,8 +110,12 @@ public:
     /// Has the same outcome, once `fn(outcome)` has seen it.
     template <typename Fn>
     Future andThen(Fn fn) const {
-        if (state().isReadyMade())
-            return Future(*this).onComplete(std::move(fn));
+        if (state().isReadyMade()) {
+            // A new future with the same outcome, as for a promise's future, and never this very one.
+            const Future pinned = *this;
+            callIfGiven(fn, State::outcomeOf(pinned.state()));
+            return Future(*pinned.state_->outcome);
+        }
         const Promise<T> next(progressFn());
         onComplete([next, fn = std::move(fn)](const Validation<T>& outcome) mutable {
             callIfGiven(fn, outcome);

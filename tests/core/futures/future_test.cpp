@@ -98,6 +98,22 @@ TEST_F(FutureTest, AFailurePassesOnItsOwnErrorThroughEveryWayOfChaining) {
     EXPECT_TRUE(readyMade.isFailure() && !readyMade.isSuccess());
 }
 
+TEST_F(FutureTest, AndThenOnASettledFutureSeesTheOutcomeOnceAndAnswersANewFutureWithIt) {
+    first.resolve(5);
+    for (const Future<int>& settled : {futures::success(5), futures::failure<int>(error), first.future()}) {
+        std::vector<ErrorPtr> seen;
+        const Future<int> next =
+            settled.andThen([&](const Validation<int>& outcome) { seen.push_back(outcome.exception()); });
+        EXPECT_EQ(seen, std::vector{settled.exception()});
+        EXPECT_NE(next, settled);
+        EXPECT_TRUE(next.isCompleted());
+        EXPECT_EQ(next.exception(), settled.exception());
+        EXPECT_EQ(next.progress(), settled.progress());
+        EXPECT_EQ(next.isSuccess(), settled.isSuccess());
+    }
+    EXPECT_EQ(first.future().andThen([] {}).value(), 5);
+}
+
 // A promise's future that has failed still answers as a promise's future: what is derived from it is settled through
 // a promise of its own, reports the progress of a completed promise and, heard by nobody yet, is reported. Only a
 // ready-made failure, or a ready-made success paired with a failure, answers with a ready-made failure.
