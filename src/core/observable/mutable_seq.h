@@ -33,6 +33,13 @@ protected:
         this->announceRemoved(index, old);
     }
 
+    /// Removes the element at `index`, which equals `value`, and announces `value` itself as the one removed.
+    void removeFound(int index, const T& value) {
+        this->checkIndex(index, count());
+        items.erase(items.begin() + index);
+        this->announceRemoved(index, value);
+    }
+
     /// Announces the update even when the value is equal.
     void update(int index, T value) {
         const T old = at(index);
@@ -94,8 +101,8 @@ public:
             add(std::move(value));
     }
 
-    /// Removes the first equal element, which must exist.
-    void remove(const T& value) { removeAt(this->indexOf(value)); }
+    /// Removes the first equal element, which must exist. The removal announces `value`, not the element found.
+    void remove(const T& value) { this->removeFound(this->indexOf(value), value); }
 
     /// Removes from the last element to the first, passing each to `action` after its event.
     void clear(const std::function<void(const T&)>& action = {}) {

@@ -36,10 +36,14 @@ public:
             add(std::move(value));
     }
 
+    /// The removal announces `value`, not the equal element found.
     void remove(const T& value) {
         if (!contains(value))
             this->throwNotInSet(ContainerErrors::keyText(value));
-        removeAt(this->indexOf(value));
+        const int index = this->indexOf(value);
+        members.erase(value);
+        items.erase(items.begin() + index);
+        this->announceRemoved(index, value);
     }
 
     /// Removes from the last element to the first; no value is contained any more when the first event fires.

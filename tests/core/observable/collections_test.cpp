@@ -142,6 +142,21 @@ TEST(ObservableSet, StillContainsWhatAFailedClearLeft) {
     EXPECT_FALSE(set->contains(2));
 }
 
+TEST(RemovalByValue, AnnouncesTheValueGivenRatherThanTheEqualElementFound) {
+    // 0.0 and -0.0 are equal, and only the sign tells which of the two an event carries.
+    const auto seq = MutableSeq<double>::create({1.0, 0.0});
+    const auto set = ObservableSet<double>::create({1.0, 0.0});
+    ChangeLog log;
+    log.watch(*seq, "S");
+    log.watch(*set, "O");
+    seq->remove(-0.0);
+    set->remove(-0.0);
+    EXPECT_EQ(log.take(), "S-1:-0 O-1:-0");
+    EXPECT_THAT(seq->toVector(), ElementsAre(1.0));
+    EXPECT_THAT(set->toVector(), ElementsAre(1.0));
+    EXPECT_FALSE(set->contains(0.0));
+}
+
 class MutableMapTest : public testing::Test {
 protected:
     void watchEverything() {
