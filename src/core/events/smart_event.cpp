@@ -4,6 +4,7 @@
 #include "core/events/event_fire_exception.h"
 #include "core/events/registration.h"
 #include "core/log.h"
+#include "core/throw_error.h"
 
 #include <algorithm>
 
@@ -201,6 +202,37 @@ private:
     std::weak_ptr<Listeners> listeners;
     std::uint64_t id;
 };
+
+namespace {
+
+/// A type's name without the namespaces that qualify it, or its template arguments.
+std::string shortName(const std::type_info& type) {
+    const std::string full = typeNameOf(type);
+    std::size_t start = 0;
+    int depth = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        if (full[i] == '<')
+            ++depth;
+        else if (full[i] == '>')
+            --depth;
+        else if (depth == 0 && full.compare(i, 2, "::") == 0)
+            start = i + 2;
+    }
+    const std::size_t arguments = full.find('<', start);
+    return full.substr(start, arguments == std::string::npos ? std::string::npos : arguments - start);
+}
+
+} // namespace
+
+void EventBase::logDebugFire(const std::type_info* const* types, const std::string* texts, std::size_t count) {
+    static constexpr const char* argumentNames[] = {"a", "b", "c"};
+    std::string typeList, argumentList;
+    for (std::size_t i = 0; i < count && i < std::size(argumentNames); ++i) {
+        typeList += (i ? ", " : "") + shortName(*types[i]);
+        argumentList += std::string(i ? ", " : "") + argumentNames[i] + ": " + texts[i];
+    }
+    LogUtil::log("SmartEvent<" + typeList + "> fire (before) - " + argumentList);
+}
 
 EventBase::~EventBase() {
     if (isFiring())

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,14 @@ public:
 
     bool hasListeners() const;
 
+    /// Off, and turned on by no code of the game: a developer sets it to see every fire of a three-argument event,
+    /// with its types and arguments, in the log before its listeners run.
+    static inline bool DEBUG = false;
+
 protected:
+    /// Logs the line that `DEBUG` asks for, with the type and the text of each argument.
+    static void logDebugFire(const std::type_info* const* types, const std::string* texts, std::size_t count);
+
     /// How a subscription made while the event fires is reported. Mostly it is a listener subscribing where it should
     /// not, and a warning; a view that follows its source reads the source as it stands and misses nothing, which is
     /// only a note.
@@ -150,6 +158,10 @@ public:
 
     /// Arguments are passed on by reference: fire a copy of anything that a listener could change or destroy.
     void fire(const Args&... args) {
+        if constexpr (sizeof...(Args) == 3) {
+            if (this->DEBUG) [[unlikely]]
+                logFire(args...);
+        }
         if (this->isFiring()) [[unlikely]]
             return deferCopies(args...);
         const void* const arguments[] = {std::addressof(args)..., nullptr};
@@ -159,6 +171,10 @@ public:
     /// As `fire`, for a source that is meant to change again while it reports a change, as a widget that reports
     /// each value set on it: from inside a fire, this one follows the fire under way without a warning.
     void fireAfterCurrent(const Args&... args) {
+        if constexpr (sizeof...(Args) == 3) {
+            if (this->DEBUG) [[unlikely]]
+                logFire(args...);
+        }
         if (this->isFiring()) [[unlikely]]
             return this->defer({retain<Args>(args)...}, std::nullopt);
         const void* const arguments[] = {std::addressof(args)..., nullptr};
@@ -171,6 +187,34 @@ public:
 private:
     void deferCopies(const Args&... args) {
         this->defer({retain<Args>(args)...}, (std::string() + ... + describe(args)));
+    }
+
+    void logFire(const Args&... args) {
+        const std::type_info* const types[] = {&typeid(Args)...};
+        const std::string texts[] = {textOf(args)...};
+        this->logDebugFire(types, texts, sizeof...(Args));
+    }
+
+    /// A number, a string or a value that writes itself out; an empty text otherwise, and for an absent pointer.
+    template <typename Value>
+    static std::string textOf(const Value& value) {
+        if constexpr (std::is_same_v<Value, bool>)
+            return value ? "true" : "false";
+        else if constexpr (std::is_arithmetic_v<Value>)
+            return std::to_string(value);
+        else if constexpr (std::is_convertible_v<const Value&, std::string_view>)
+            return std::string(std::string_view(value));
+        else if constexpr (requires {
+                               { value.toString() } -> std::convertible_to<std::string>;
+                           })
+            return value.toString();
+        else if constexpr (requires {
+                               { value->toString() } -> std::convertible_to<std::string>;
+                               static_cast<bool>(value);
+                           })
+            return value ? std::string(value->toString()) : std::string();
+        else
+            return {};
     }
 
     /// A copy, unless the event is declared with a reference.

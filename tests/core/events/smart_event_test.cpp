@@ -152,6 +152,23 @@ TEST_F(SmartEventTest, ASubscriptionMadeDuringAFailedFireWaitsWithWhatWasDeferre
     EXPECT_THAT(heard, ElementsAre("a1", "a2", "a3", "late3"));
 }
 
+TEST_F(SmartEventTest, TheDebugFlagLogsEachThreeArgumentFireBeforeItsListeners) {
+    ASSERT_FALSE(SmartEvent<>::DEBUG);
+    SmartEvent<int, bool, BigInt> changed;
+    SmartEvent<int, int> paired;
+    changed.fire(1, true, BigInt(5));
+    SmartEvent<>::DEBUG = true;
+    changed.fire(2, true, BigInt(6)); // heard by no one, and logged all the same
+    tokens += changed.subscribe([&](int, bool, const BigInt&) { log.messages.push_back("heard"); });
+    changed.fire(7, false, BigInt(12));
+    paired.fire(1, 2);
+    SmartEvent<>::DEBUG = false;
+    changed.fire(8, false, BigInt(13));
+    EXPECT_THAT(log.messages,
+                ElementsAre("SmartEvent<int, bool, BigInt> fire (before) - a: 2, b: true, c: 6",
+                            "SmartEvent<int, bool, BigInt> fire (before) - a: 7, b: false, c: 12", "heard", "heard"));
+}
+
 TEST_F(SmartEventTest, ClearingFromAListenerEndsTheFire) {
     tokens += event.subscribe([&](int) {
         event.fire(2);
