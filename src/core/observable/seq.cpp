@@ -8,4 +8,8 @@ void detail::throwValueNotSet() {
     throwError<Exception>("value not set");
 }
 
+void detail::throwNoCurrentElement() {
+    throwError<Exception>("no current element");
+}
+
 } // namespace ZuEngine

@@ -13,6 +13,8 @@ namespace ZuEngine {
 namespace detail {
 /// Throws the `Exception` of a single sequence that is asked for a value while it holds none.
 [[noreturn]] void throwValueNotSet();
+/// Throws the `Exception` of a walk of a single sequence that is read where it stands on no element.
+[[noreturn]] void throwNoCurrentElement();
 } // namespace detail
 
 /// A read-only list that announces every change, with the index as the key.
@@ -168,6 +170,41 @@ public:
 template <class T>
 class SingleSeq : public Seq<T> {
 public:
+    /// Walks the value held when the walk began: setting or clearing the value meanwhile does not reach it.
+    class SnapshotIterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+
+        SnapshotIterator() = default;
+        explicit SnapshotIterator(std::optional<T> held) : current(std::move(held)) {}
+
+        const T& operator*() const {
+            if (!current)
+                detail::throwNoCurrentElement();
+            return *current;
+        }
+        SnapshotIterator& operator++() {
+            current.reset();
+            return *this;
+        }
+        SnapshotIterator operator++(int) {
+            SnapshotIterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const SnapshotIterator& other) const {
+            return current.has_value() == other.current.has_value();
+        }
+
+    private:
+        std::optional<T> current;
+    };
+
+    SnapshotIterator begin() const { return SnapshotIterator(held); }
+    SnapshotIterator end() const { return {}; }
+
     int count() const final { return hasContent() ? 1 : 0; }
     T at(int) const final { return content(); }
 

@@ -121,6 +121,26 @@ TEST(MutableSingleSeq, ValuesWithoutEqualityAlwaysDiffer) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST(MutableSingleSeq, AWalkYieldsTheValueHeldWhenItBegan) {
+    const auto single = MutableSingleSeq<int>::create(5);
+    auto walk = single->begin();
+    single->unSet();
+    EXPECT_EQ(*walk, 5);
+    ++walk;
+    EXPECT_TRUE(walk == single->end());
+    EXPECT_THAT([&] { *walk; }, testing::ThrowsMessage<Exception>("no current element"));
+
+    auto none = single->begin();
+    single->setContent(1);
+    EXPECT_TRUE(none == single->end());
+    std::vector<int> walked;
+    for (const int value : *single) {
+        walked.push_back(value);
+        single->setContent(value + 1);
+    }
+    EXPECT_THAT(walked, ElementsAre(1));
+}
+
 TEST(ObservableSet, HoldsDistinctValuesInOrder) {
     const auto set = ObservableSet<std::string>::create({"a", "b"});
     ChangeLog log(*set);
