@@ -7,6 +7,7 @@
 #include "core/throw_error.h"
 
 #include <algorithm>
+#include <any>
 #include <map>
 
 namespace ZuEngine {
@@ -14,10 +15,41 @@ namespace ZuEngine {
 template <typename T>
 class Generator;
 
+/// A stream of whatever type, as the code that only ends it sees it.
+class IEventStream {
+public:
+    virtual ~IEventStream() = default;
+    virtual void dispose() const = 0;
+};
+
+/// A generator of whatever type, for code that does not know what its stream carries.
+class IGenerator {
+public:
+    virtual ~IGenerator() = default;
+    virtual void dispose() const = 0;
+    /// Pushes the value when it is of the stream's type, and fails with `InvalidCastException` before pushing
+    /// anything otherwise (an empty value is of no type).
+    virtual void pushUnsafe(const std::any& value) const = 0;
+};
+
+/// A key and what is filed under it, neither of which changes.
+template <typename K, typename V>
+class KeyValuePairImpl {
+public:
+    KeyValuePairImpl(K key, V value) : key_(std::move(key)), value_(std::move(value)) {}
+
+    const K& key() const { return key_; }
+    const V& value() const { return value_; }
+
+private:
+    K key_;
+    V value_;
+};
+
 /// The reading end of a stream of pushed values. Copies refer to the same stream, and a source keeps the streams
 /// derived from it alive. Weak handlers run first, as listeners of an event; then the strong ones, oldest first.
 template <typename A>
-class EventStream {
+class EventStream : public IEventStream {
 public:
     using Handler = std::function<void(const A&)>;
     using Condition = std::function<bool(const A&)>;
@@ -88,7 +120,7 @@ public:
     template <typename Classifier>
     auto groupBy(Classifier classifier) const {
         using Key = std::decay_t<std::invoke_result_t<Classifier&, const A&>>;
-        using Group = std::pair<Key, EventStream>;
+        using Group = KeyValuePairImpl<Key, EventStream>;
         const auto groups = std::make_shared<std::map<Key, Generator<A>>>();
         return derive<Group>([classifier, groups](const A& value, const Generator<Group>& out) {
             const auto [group, isNew] = groups->try_emplace(classifier(value));
@@ -115,6 +147,12 @@ public:
             out.push(value);
             cleanUp(value);
         });
+    }
+
+    /// Forgets every handler, weak and strong; the stream stays usable, and a handler added later hears later values.
+    void dispose() const override {
+        handlers->weak.clear();
+        std::exchange(handlers->strong, {});
     }
 
     using Value = A;
@@ -148,7 +186,7 @@ private:
 
 /// The writing end of a stream.
 template <typename T>
-class Generator {
+class Generator final : public IGenerator {
 public:
     const EventStream<T>& stream() const { return stream_; }
 
@@ -159,12 +197,16 @@ public:
             handler(value);
     }
 
-    /// Forgets every handler; the stream stays usable.
-    void dispose() const {
-        const auto handlers = stream_.handlers;
-        handlers->weak.clear();
-        std::exchange(handlers->strong, {});
+    void pushUnsafe(const std::any& value) const override {
+        const T* pushed = std::any_cast<T>(&value);
+        if (!pushed)
+            throwError<InvalidCastException>("A value pushed into a stream of " + typeNameOf(typeid(T)) +
+                                             " is not one");
+        push(*pushed);
     }
+
+    /// Forgets every handler; the stream stays usable.
+    void dispose() const override { stream_.dispose(); }
 
 private:
     EventStream<T> stream_;

@@ -82,8 +82,8 @@ TEST(EventStream, OperatorsCompose) {
     std::vector<int> odd;
     numbers.stream()
         .groupBy([](int value) { return value % 2; })
-        .filter([](const auto& group) { return group.first == 1; })
-        .flatmap([](const auto& group) { return group.second; })
+        .filter([](const auto& group) { return group.key() == 1; })
+        .flatmap([](const auto& group) { return group.value(); })
         .handle([&](int value) { odd.push_back(value); });
 
     for (const int value : {1, 2, 3, 4})
@@ -104,6 +104,23 @@ TEST(EventStream, WeakHandlersRunFirstAndStrongOnesCanBeRemoved) {
     stop();
     numbers.push(2);
     EXPECT_EQ(heard, "wsw");
+}
+
+TEST(EventStream, AnUntypedPushChecksItsValueAndADisposedStreamStaysUsable) {
+    const Generator<int> numbers;
+    const IGenerator& untyped = numbers;
+    const auto doubled = numbers.stream().map([](int value) { return value * 2; });
+    std::vector<int> heard;
+    doubled.handle([&](int value) { heard.push_back(value); });
+    untyped.pushUnsafe(std::any(3));
+    EXPECT_THROW(untyped.pushUnsafe(std::any(std::string("3"))), InvalidCastException);
+    EXPECT_THROW(untyped.pushUnsafe(std::any()), InvalidCastException);
+    const IEventStream& ended = doubled;
+    ended.dispose();
+    numbers.push(4);
+    doubled.handle([&](int value) { heard.push_back(-value); });
+    numbers.push(5);
+    EXPECT_THAT(heard, ElementsAre(6, -10));
 }
 
 } // namespace
