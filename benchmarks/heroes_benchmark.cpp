@@ -1,4 +1,5 @@
 #include "core/futures/validation.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/tables.h"
 #include "game/features/features.h"
 #include "game/features/support/features_test.h"

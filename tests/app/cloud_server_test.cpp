@@ -6,6 +6,7 @@
 #include "framework/errors/service_exception.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
 #include "framework/panels/local_confirmation_ui.h"
+#include "framework/player_data/local_user_data.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/services/deployment_stage.h"

@@ -1,6 +1,7 @@
 #include "core/errors.h"
 #include "core/futures/future.h"
 #include "engine/device/device.h"
+#include "framework/player_data/local_user_data.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/support/error_dialog.h"

@@ -12,6 +12,7 @@
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/player_data/save_files.h"
+#include "framework/player_data/user_data.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/error_dialog.h"

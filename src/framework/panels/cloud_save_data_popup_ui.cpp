@@ -6,6 +6,7 @@
 #include "core/time/date_time.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/panels/local_confirmation_ui.h"
+#include "framework/player_data/local_user_data.h"
 #include "ui/core/property_value_enum.h"
 
 #include <fmt/core.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/lifetime.h"
-#include "framework/player_data/local_user_data.h"
+#include "framework/player_data/fwd.h"
 #include "ui/elements/state.h"
 #include "ui/panels/animated_popup.h"
 

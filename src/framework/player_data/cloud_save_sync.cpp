@@ -5,6 +5,7 @@
 #include "core/futures/future.h"
 #include "core/log.h"
 #include "framework/errors/service_exception.h"
+#include "framework/player_data/local_user_data.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
 

@@ -5,6 +5,7 @@
 #include "core/time/date_time.h"
 #include "framework/errors/service_exception.h"
 #include "framework/player_data/cloud_save_result.h"
+#include "framework/player_data/local_user_data.h"
 #include "framework/player_data/player_save_service.h"
 
 #include <fmt/core.h>

@@ -2,7 +2,7 @@
 
 #include "core/error_ptr.h"
 #include "core/futures/fwd.h"
-#include "framework/player_data/local_user_data.h"
+#include "framework/player_data/fwd.h"
 
 #include <boost/describe/enum.hpp>
 

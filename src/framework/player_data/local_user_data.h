@@ -3,6 +3,7 @@
 #include "core/json/json.h"
 #include "core/time/fwd.h"
 #include "framework/namespaces.h"
+#include "framework/player_data/fwd.h"
 #include "framework/player_data/record_key.h"
 
 #include <cstdint>
@@ -81,7 +82,5 @@ private:
     std::uint64_t totalPlayTime_ = 0;
     std::string sourcePath_;
 };
-
-using LocalUserDataPtr = std::shared_ptr<LocalUserData>;
 
 } // namespace ZuGameEngine

@@ -8,6 +8,7 @@
 #include "engine/device/device.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/local_user_data.h"
 #include "framework/player_data/save_files.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"

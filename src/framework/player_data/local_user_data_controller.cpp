@@ -9,6 +9,7 @@
 #include "framework/errors/damaged_save_exception.h"
 #include "framework/errors/error_handler.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/local_user_data.h"
 #include "framework/player_data/save_files.h"
 
 namespace ZuGameEngine {

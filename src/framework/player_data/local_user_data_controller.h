@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/futures/fwd.h"
-#include "framework/player_data/local_user_data.h"
+#include "framework/player_data/fwd.h"
 
 #include <boost/describe/enum.hpp>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "framework/panels/cloud_save_data_popup_ui.h"
 #include "framework/panels/local_confirmation_ui.h"
 #include "framework/player_data/cloud_fetch_result.h"
+#include "framework/player_data/local_user_data.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/services/deployment_stage.h"
 #include "runtime/scheduler/schedulers.h"

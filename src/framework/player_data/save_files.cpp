@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "framework/errors/damaged_save_exception.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/local_user_data.h"
 
 #include <fmt/format.h>
 

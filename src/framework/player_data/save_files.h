@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/error_ptr.h"
-#include "framework/player_data/local_user_data.h"
+#include "framework/player_data/fwd.h"
 
 #include <vector>
 

@@ -12,6 +12,7 @@
 #include "framework/conditions/trigger_factory.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/panels/view_behaviours.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/economy_test.h"
 #include "runtime/time/synchronized_time.h"

@@ -14,6 +14,7 @@
 #include "framework/economy/prediction.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/economy/reward_mail.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/economy_test.h"
 #include "framework/support/tables.h"

@@ -6,6 +6,7 @@
 #include "framework/economy/currency_item.h"
 #include "framework/economy/drop_pool_manager.h"
 #include "framework/economy/game_item_documentation.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/economy_test.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/drop_pool_info.h"

@@ -2,6 +2,7 @@
 #include "core/numbers/big_int.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/levels/level_helper.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/economy_test.h"
 #include "framework/support/tables.h"
 #include "runtime/support/runtime_test.h"

@@ -12,6 +12,7 @@
 #include "framework/panels/loading_ui.h"
 #include "framework/panels/local_confirmation_ui.h"
 #include "framework/panels/start_screens.h"
+#include "framework/player_data/local_user_data.h"
 #include "framework/support/tables.h"
 #include "ui/panels/ui_root.h"
 #include "ui/support/view_test.h"

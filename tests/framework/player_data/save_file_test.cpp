@@ -8,6 +8,7 @@
 #include "framework/player_data/player_save_service.h"
 #include "framework/player_data/save_files.h"
 #include "framework/player_data/total_play_timer.h"
+#include "framework/player_data/user_data.h"
 #include "framework/profile/user_counter_controller.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistics_controller.h"

@@ -3,6 +3,7 @@
 #include "core/singleton.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/player_data/persisted_records.h"
+#include "framework/player_data/user_data.h"
 #include "framework/player_data/user_profile_data.h"
 #include "framework/protocol/protocol.h"
 #include "framework/support/player_data_test.h"

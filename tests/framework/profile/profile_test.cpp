@@ -1,6 +1,7 @@
 #include "core/futures/validation.h"
 #include "core/json/json.h"
 #include "core/observable/seq.h"
+#include "framework/player_data/user_data.h"
 #include "framework/profile/user_counter_controller.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/support/player_data_test.h"

@@ -1,6 +1,7 @@
 #include "core/futures/validation.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/player_data_test.h"

@@ -1,6 +1,7 @@
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
 #include "core/futures/validation.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/player_data_test.h"

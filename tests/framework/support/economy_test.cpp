@@ -4,6 +4,7 @@
 #include "core/numbers/big_int.h"
 #include "core/random.h"
 #include "core/text/strings.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/currency_info.h"

@@ -7,7 +7,10 @@
 #include "core/time/date_time.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/player_data/local_user_data_bridge.h"
+#include "framework/player_data/user_data.h"
 #include "runtime/time/synchronized_time.h"
+
+#include <stdexcept>
 
 namespace ZuGameEngine {
 namespace {
@@ -30,8 +33,15 @@ PlayerDataTest::PlayerDataTest() {
     LocalUserDataController::instance().initialize(std::make_unique<LocalUserDataBridge>());
 }
 
+PlayerDataTest::~PlayerDataTest() = default;
+
 void PlayerDataTest::logIn() {
-    data.emplace(nullptr, await(LocalUserDataController::instance().loadLocalUserData()));
+    UserData loaded(nullptr, await(LocalUserDataController::instance().loadLocalUserData()));
+    // In place, so that what a test holds of the data it had before stays valid.
+    if (data)
+        *data = std::move(loaded);
+    else
+        data = std::make_unique<UserData>(std::move(loaded));
     SynchronizedTime::synchronize(data->timestamp());
     for (const auto& step : loginSteps)
         step(*data);
@@ -62,6 +72,12 @@ void PlayerDataTest::saveAndRestart() {
 void PlayerDataTest::enterState(GameStateID state) {
     GameStateMachine::instance().registerState(std::make_unique<EmptyState>(state), GameStateMachine::gameplayGroup);
     GameStateMachine::instance().goToState(state);
+}
+
+const UserData& PlayerDataTest::userData() const {
+    if (!data)
+        throw std::logic_error("The test reads the player's data before logging in");
+    return *data;
 }
 
 Json PlayerDataTest::records() const {

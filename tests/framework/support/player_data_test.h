@@ -1,9 +1,16 @@
 #pragma once
 
 #include "core/futures/fwd.h"
+#include "core/json/json.h"
 #include "framework/game_states/game_state_id.h"
-#include "framework/player_data/user_data.h"
+#include "framework/player_data/fwd.h"
 #include "ui/support/ui_test.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace ZuGameEngine {
 
@@ -16,6 +23,7 @@ namespace ZuGameEngine {
 class PlayerDataTest : public UITest {
 protected:
     PlayerDataTest();
+    ~PlayerDataTest() override;
 
     /// Adds to what every login initialises, in this order.
     template <class... Controllers>
@@ -36,7 +44,8 @@ protected:
     /// Enters the state, for which an empty one stands in unless the test has registered its own.
     void enterState(GameStateID state);
 
-    const UserData& userData() const { return data.value(); }
+    /// Only once logged in; the test's own source includes "framework/player_data/user_data.h" to read it.
+    const UserData& userData() const;
     /// The document as it is in memory, without the headers that every save changes.
     Json records() const;
     static std::string saveFile();
@@ -50,7 +59,7 @@ protected:
 
 private:
     std::vector<std::function<void(const UserData&)>> loginSteps;
-    std::optional<UserData> data;
+    std::unique_ptr<UserData> data;
 };
 
 } // namespace ZuGameEngine

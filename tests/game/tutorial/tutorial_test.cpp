@@ -1,6 +1,7 @@
 #include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "engine/scene/component_class.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/tables.h"
 #include "framework/tutorial/tutorial_controller.h"
 #include "framework/tutorial/tutorial_event_manager.h"

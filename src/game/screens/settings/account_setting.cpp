@@ -15,6 +15,7 @@
 #include "framework/errors/error_handler.h"
 #include "framework/errors/service_exception.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/player_data/local_user_data.h"
 #include "framework/player_data/local_user_data_controller.h"
 #include "framework/player_data/player_save_service.h"
 #include "framework/profile/user_profile_controller.h"

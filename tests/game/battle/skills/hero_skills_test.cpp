@@ -1,5 +1,6 @@
 #include "core/containers/ordered_map.h"
 #include "framework/formation/formation_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/tables.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/components.h"

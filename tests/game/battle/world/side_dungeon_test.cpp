@@ -2,6 +2,7 @@
 
 #include "framework/economy/inventory_controller.h"
 #include "framework/mission/mission_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/mission_info.h"
 #include "game/battle/support/battle_test.h"

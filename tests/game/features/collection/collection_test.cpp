@@ -4,6 +4,7 @@
 #include "core/observable/map.h"
 #include "framework/economy/stackable_item.h"
 #include "framework/errors/exceptions.h"
+#include "framework/player_data/user_data.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/codex/codex_helper.h"
 #include "game/features/dishes/daily_dish_controller.h"

@@ -1,6 +1,7 @@
 #include "core/futures/validation.h"
 #include "core/views/views.h"
 #include "framework/game_states/game_state_machine.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/tables.h"
 #include "game/features/defeat/defeat_suggestions.h"

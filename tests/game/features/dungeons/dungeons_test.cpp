@@ -5,6 +5,7 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/mission/mission_controller.h"
 #include "framework/notifications/notification_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/mission_info.h"
 #include "game/features/dungeons/side_dungeon_levels.h"

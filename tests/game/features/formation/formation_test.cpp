@@ -5,6 +5,7 @@
 #include "framework/feature/feature_unlock_controller.h"
 #include "framework/formation/formation_controller.h"
 #include "framework/highest_score/highest_score_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/feature_info.h"

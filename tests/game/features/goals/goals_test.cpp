@@ -14,6 +14,7 @@
 #include "framework/mission/mission_controller.h"
 #include "framework/mobile_notifications/mobile_notifications_controller.h"
 #include "framework/options/options_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/quest/quest_controller.h"
 #include "framework/services/client_version_controller.h"
 #include "framework/statistics/statistics_controller.h"

@@ -8,6 +8,7 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/options/options_controller.h"
 #include "framework/player_data/persisted_records.h"
+#include "framework/player_data/user_data.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/consumables/consumable_controller.h"

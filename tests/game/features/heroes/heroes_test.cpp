@@ -6,6 +6,7 @@
 #include "framework/conditions/condition_factory.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/tables.h"
 #include "game/features/accessories/accessory_controller.h"
 #include "game/features/features.h"

@@ -4,6 +4,7 @@
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/stackable_item.h"
+#include "framework/player_data/user_data.h"
 #include "game/features/items/enough_watch.h"
 #include "game/features/support/features_test.h"
 

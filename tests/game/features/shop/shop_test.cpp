@@ -9,6 +9,7 @@
 #include "framework/energy/energy_controller.h"
 #include "framework/gacha/gacha_controller.h"
 #include "framework/player_data/persisted_records.h"
+#include "framework/player_data/user_data.h"
 #include "framework/services/service_manager.h"
 #include "framework/shop/daily_product_helper.h"
 #include "framework/shop/popup_package_controller.h"

@@ -4,6 +4,7 @@
 #include "core/time/date_time.h"
 #include "framework/conditions/condition.h"
 #include "framework/economy/stackable_item.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/tables.h"

@@ -2,6 +2,7 @@
 
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/mailbox.h"
 #include "framework/support/tables.h"

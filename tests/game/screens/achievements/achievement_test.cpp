@@ -4,6 +4,7 @@
 #include "engine/host/image_codec.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/layout_groups.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/player_data_test.h"
 #include "framework/support/tables.h"

@@ -1,6 +1,7 @@
 #include "core/futures/validation.h"
 #include "core/observable/map.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/tables.h"
 #include "game/features/dishes/daily_dish_controller.h"
 #include "game/features/heroes/character_gallery_controller.h"

@@ -3,6 +3,7 @@
 #include "framework/economy/reward_data.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/options/options_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/currency_info.h"

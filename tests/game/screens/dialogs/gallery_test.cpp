@@ -8,6 +8,7 @@
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_data.h"
 #include "framework/mail/mail_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/support/tables.h"
 #include "game/features/stages/stage_param.h"

@@ -9,6 +9,7 @@
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/mission/mission_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/achievement_info.h"
 #include "framework/tables/records/mission_info.h"

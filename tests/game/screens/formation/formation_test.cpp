@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "framework/formation/formation_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/tables.h"
 #include "game/features/support/features_test.h"
 #include "game/info/character_info.h"

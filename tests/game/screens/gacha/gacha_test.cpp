@@ -11,6 +11,7 @@
 #include "framework/economy/stackable_item.h"
 #include "framework/gacha/gacha_controller.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/player_data/user_data.h"
 #include "framework/tables/records/gacha_info.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/features/support/features_test.h"

@@ -5,6 +5,7 @@
 #include "engine/host/image_codec.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/player_data_test.h"
 #include "game/audio/components.h"
 #include "game/features/features.h"

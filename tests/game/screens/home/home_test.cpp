@@ -5,6 +5,7 @@
 #include "framework/notifications/notification_controller.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/feature_info.h"
 #include "game/battle/enemies/boss_camp.h"

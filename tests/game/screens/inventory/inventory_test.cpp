@@ -2,6 +2,7 @@
 #include "core/support/log_capture.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/tables.h"
 #include "game/screens/inventory/inventory_ui.h"
 #include "game/screens/support/popup_test.h"

@@ -5,6 +5,7 @@
 #include "framework/player_data/cloud_fetch_result.h"
 #include "framework/player_data/cloud_save_result.h"
 #include "framework/player_data/player_save_service.h"
+#include "framework/player_data/user_data.h"
 #include "framework/shop/popup_package_controller.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"

@@ -1,5 +1,6 @@
 #include "core/futures/validation.h"
 #include "core/observable/map.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/level_table_info.h"

@@ -4,6 +4,7 @@
 #include "core/support/log_capture.h"
 #include "framework/economy/game_item_factory.h"
 #include "framework/economy/reward_dispatcher.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/level_table_info.h"

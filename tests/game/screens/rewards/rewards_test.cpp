@@ -3,6 +3,7 @@
 #include "framework/daily_login/daily_login_controller.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/mail/mail_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/tables.h"

@@ -7,6 +7,7 @@
 #include "framework/errors/service_exception.h"
 #include "framework/options/options_controller.h"
 #include "framework/panels/local_confirmation_ui.h"
+#include "framework/player_data/user_data.h"
 #include "framework/profile/user_profile_controller.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/error_dialog.h"

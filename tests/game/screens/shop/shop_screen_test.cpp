@@ -13,6 +13,7 @@
 #include "framework/player_data/cloud_save_bridge.h"
 #include "framework/player_data/cloud_save_result.h"
 #include "framework/player_data/player_save_service.h"
+#include "framework/player_data/user_data.h"
 #include "framework/shop/shop_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/product_info.h"

@@ -8,6 +8,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "framework/options/options_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistic_keys.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/support/player_data_test.h"

@@ -4,6 +4,7 @@
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/panels/loading_ui.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/mailbox.h"
 #include "game/audio/components.h"
 #include "game/features/features.h"

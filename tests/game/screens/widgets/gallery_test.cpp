@@ -7,6 +7,7 @@
 #include "framework/achievement/achievement_controller.h"
 #include "framework/economy/reward_dispatcher.h"
 #include "framework/options/options_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/support/player_data_test.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/drop_pool_info.h"

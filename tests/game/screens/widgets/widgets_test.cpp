@@ -5,6 +5,7 @@
 #include "framework/economy/currency_item.h"
 #include "framework/economy/inventory_controller.h"
 #include "framework/options/options_controller.h"
+#include "framework/player_data/user_data.h"
 #include "framework/statistics/statistics_controller.h"
 #include "framework/subscription/subscription_controller.h"
 #include "framework/tables/records/currency_info.h"
