@@ -5,6 +5,7 @@
 #include "core/singleton.h"
 #include "core/text/strings.h"
 #include "core/time/date_time.h"
+#include "framework/errors/exceptions.h"
 #include "framework/services/deployment_stage.h"
 #include "runtime/time/synchronized_time.h"
 

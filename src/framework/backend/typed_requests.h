@@ -5,6 +5,7 @@
 
 #include "core/futures/future.h"
 #include "framework/backend/web_request_client.h"
+#include "framework/backend/web_request_exceptions.h"
 
 #include <functional>
 #include <memory>

@@ -7,6 +7,7 @@
 #include "core/singleton.h"
 #include "engine/net/http_operation.h"
 #include "framework/backend/typed_requests.h"
+#include "framework/backend/web_request_exceptions.h"
 #include "framework/errors/error_handler.h"
 #include "framework/services/network_connection_checker.h"
 #include "runtime/threading/thread_util.h"

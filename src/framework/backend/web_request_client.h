@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/errors.h"
 #include "core/futures/fwd.h"
 #include "core/io/files.h"
-#include "framework/errors/exceptions.h"
+#include "framework/errors/error_resolution.h"
 #include "framework/protocol/protocol.h"
 
 #include "engine/net/http.h"
@@ -22,26 +21,6 @@ BOOST_DESCRIBE_ENUM(HTTPRequest, GET, HEAD, POST, PUT)
 namespace HTTPRequestExtension {
 std::string toStr(HTTPRequest method);
 } // namespace HTTPRequestExtension
-
-/// No answer came: the connection failed or timed out, or a plain client got an error status. The player reads
-/// "NETWORK_ERROR".
-class WebRequestException final : public ZuException {
-public:
-    WebRequestException(std::int64_t responseCode, std::string url, std::string error);
-
-    std::string localized() const override;
-    std::string toString() const override { return message(); }
-
-    std::int64_t responseCode;
-    std::string url;
-    std::string error; ///< The transport's own words.
-};
-
-/// A queued request that was dropped before it started. Nobody is asked about it and it is never reported as unhandled.
-class WebRequestAbortedException final : public OperationCanceledException {
-public:
-    WebRequestAbortedException();
-};
 
 /// Sends one request at a time through the game's HTTP client, with the network check first, a 30-second limit and
 /// the error handler's say on every failure. Every caller's future completes on the main thread at a frame's start,
@@ -126,7 +105,8 @@ public:
     /// Starts it, unless it was aborted.
     virtual void process() = 0;
     virtual void onComplete(std::function<void()> action) = 0;
-    /// Fails it with a `WebRequestAbortedException`, unless it has completed.
+    /// Fails it with a `WebRequestAbortedException` (in "framework/backend/web_request_exceptions.h"), unless it has
+    /// completed.
     virtual void abort() = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/device/device.h"
 #include "engine/support/loopback_server.h"
 #include "framework/backend/typed_requests.h"
+#include "framework/backend/web_request_exceptions.h"
 #include "framework/errors/error_resolution_flags.h"
 #include "framework/services/deployment_stage.h"
 #include "framework/support/error_dialog.h"

@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "framework/backend/server_request_client.h"
 #include "framework/errors/error_resolution_flags.h"
+#include "framework/errors/exceptions.h"
 #include "framework/game_states/game_state_machine.h"
 #include "framework/panels/cloud_save_data_popup_ui.h"
 #include "framework/panels/error_confirmation_ui.h"
