@@ -6,6 +6,7 @@
 #include "engine/device/device.h"
 #include "framework/errors/error_handler.h"
 #include "framework/services/deployment_stage.h"
+#include "framework/services/network_connection_exception.h"
 
 namespace ZuGameEngine {
 namespace {

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "framework/errors/exceptions.h"
+#include "core/futures/fwd.h"
+#include "framework/errors/error_resolution.h"
 
 namespace ZuGameEngine {
-
-/// The device is offline.
-class NetworkConnectionException final : public ZuException {
-public:
-    NetworkConnectionException() : ZuException(ErrorMessage::NO_NETWORK_CONNECTION) {}
-};
 
 namespace NetworkConnectionChecker {
 

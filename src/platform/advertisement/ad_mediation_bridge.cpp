@@ -3,6 +3,7 @@
 #include "core/enum_names.h"
 #include "core/events/registration.h"
 #include "core/log.h"
+#include "platform/advertisement/advertisement_exception.h"
 #include "runtime/scheduler/date_time_schedulers.h"
 #include "runtime/scheduler/schedulers.h"
 #include "runtime/threading/thread_futures.h"

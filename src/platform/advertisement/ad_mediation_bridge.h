@@ -2,33 +2,11 @@
 
 #include "core/events/smart_event.h"
 #include "core/futures/fwd.h"
-#include "framework/errors/exceptions.h"
 #include "platform/advertisement/advertisement_bridge.h"
 
-#include <boost/describe/enum.hpp>
 #include <memory>
 
 namespace Kelvo::Platform {
-
-/// A video that could not be shown. The player is only told that none is available.
-class ZuAdvertisementException final : public ZuException {
-public:
-    enum class Error {
-        ServiceNotInitialized,
-        NoLoadedAdvertisement,
-        AdvertisementRequestExpired,
-        DisplayRewardedAdvertisementFailed,
-    };
-    BOOST_DESCRIBE_NESTED_ENUM(Error, ServiceNotInitialized, NoLoadedAdvertisement, AdvertisementRequestExpired,
-                               DisplayRewardedAdvertisementFailed)
-
-    explicit ZuAdvertisementException(Error error);
-    /// With what went wrong, in the words of whoever failed.
-    ZuAdvertisementException(Error error, const std::string& text);
-    std::string localized() const override;
-
-    Error error;
-};
 
 /// What supplies and plays the videos of one ad unit. It answers through its events, on the main thread.
 class RewardedVideoProvider {

@@ -2,6 +2,7 @@
 
 #include "core/futures/future.h"
 #include "platform/advertisement/ad_mediation_bridge.h"
+#include "platform/advertisement/advertisement_exception.h"
 
 namespace Kelvo::Platform {
 

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/throw_error.h"
 #include "engine/net/http_operation.h"
+#include "platform/cloud/account_service_exception.h"
 
 namespace Kelvo::Platform {
 namespace {

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/text/strings.h"
 #include "framework/errors/service_exception.h"
+#include "platform/cloud/account_service_exception.h"
 #include "platform/cloud/engine_service.h"
 #include "platform/login/back_end_login_result.h"
 #include "platform/platform_controller.h"

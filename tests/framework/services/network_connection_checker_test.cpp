@@ -4,6 +4,7 @@
 
 #include "engine/device/device.h"
 #include "framework/services/deployment_stage.h"
+#include "framework/services/network_connection_exception.h"
 #include "framework/support/error_dialog.h"
 #include "runtime/support/runtime_test.h"
 

@@ -1,5 +1,6 @@
 #include "core/error_ptr.h"
 #include "platform/advertisement/ad_mediation_bridge.h"
+#include "platform/advertisement/advertisement_exception.h"
 #include "platform/advertisement/dummy_advertisement_bridge.h"
 
 #include "core/futures/future.h"
