@@ -249,6 +249,16 @@ Future<> StagePreloader::preloadFormation(const StageParam& param) {
     return futures::exceptionToFailure([&] { return loadFormation(param); });
 }
 
+bool StagePreloader::hasFormation(const StageParam& param) const {
+    TemplatePoolManager& pools = TemplatePoolManager::instance();
+    for (const std::string& characterId : param.formationRecord().characters) {
+        if (!isBlank(characterId) && !pools.tryGetPool(CharacterInfo::manager().at(characterId).templatePath))
+            return false;
+    }
+    const PetInfo* pet = DungeonManager::context().sinks().activePet();
+    return !pet || pools.tryGetPool(pet->templatePath);
+}
+
 Future<> StagePreloader::load(const StageParam& param) {
     const WorldInfo& world = param.worldInfo();
     Batch batch;

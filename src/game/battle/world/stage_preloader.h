@@ -15,6 +15,9 @@ public:
     Future<> preload(const StageParam& param);
     /// Only the characters, the pet and their effects.
     Future<> preloadFormation(const StageParam& param);
+    /// Whether every character of the formation as it stands now, and the pet, has its pool: a formation saved while
+    /// its stage loaded may hold heroes that the load did not know.
+    bool hasFormation(const StageParam& param) const;
 
     /// The characters of the formation that was preloaded last.
     int unitLimit() const { return unitLimit_; }

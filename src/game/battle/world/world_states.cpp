@@ -14,7 +14,9 @@
 #include "game/battle/units/character_controller.h"
 #include "game/battle/world/auto_use_potion_system.h"
 #include "game/battle/world/battle_presenter.h"
+#include "game/battle/world/dungeon_gameplay_util.h"
 #include "game/battle/world/dungeon_manager.h"
+#include "game/battle/world/stage_preloader.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -43,6 +45,15 @@ void WorldStartState::_onEnter(WorldStateID, const std::any& param) {
 }
 
 void WorldStartState::onLoaded() {
+    // The formation may have changed while the stage loaded, saved in the editor meanwhile: the heroes that it put in
+    // load first, as they could not be fielded without their pools and the stage would never begin.
+    const StageParam& stage = world().currentStage();
+    if (!DungeonManager::ensureInstance().stagePreloader().hasFormation(stage)) {
+        const Future<> load = DungeonGameplayUtil::preloadFormation(stage);
+        BattlePresenter::active().showSmallLoading(load);
+        load.onSuccess(visit.guard([this] { onLoaded(); }));
+        return;
+    }
     world().initializeFormation();
     world().tryGoToState(world().currentStage().skipToBossFight ? WorldStateID::FightBoss : WorldStateID::Battle);
 }

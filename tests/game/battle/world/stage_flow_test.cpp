@@ -138,6 +138,22 @@ TEST_F(StageFlowTest, AStageStartedAgainWaitsForTheHeroesOfItsTeam) {
     EXPECT_EQ(fielded(), 3);
 }
 
+TEST_F(StageFlowTest, AStageWhoseTeamChangesWhileItLoadsFieldsTheNewTeam) {
+    FormationRecord formation{std::vector<std::string>(15), 7};
+    formation.characters[7] = "knight";
+    ASSERT_EQ(refusalOf(FormationController::instance().saveFormation(formation, 1, "default")), "");
+    await(DungeonGameplayUtil::preloadAndStartWorld({"meadow", 1, "default", 1, false}));
+    ASSERT_TRUE(world().isInState(WorldStateID::Start));
+
+    // Saved in the editor during the stage's loading time, after its heroes were loaded.
+    formation.characters[3] = "pikemen";
+    ASSERT_EQ(refusalOf(FormationController::instance().saveFormation(formation, 1, "default")), "");
+    runUntilState(WorldStateID::Battle);
+    EXPECT_EQ(std::ranges::count_if(DungeonManager::getFormation().unitGroups(),
+                                    [](const auto& group) { return group != nullptr; }),
+              2);
+}
+
 TEST_F(StageFlowTest, AutomaticBossFightsNeverAskThePlayer) {
     choose([](auto& choices) { choices.autoBossCombat = choices.retryBossCombatOnFail = true; });
     setBoss(100'000'000, 100'000);
