@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace ZuEngine {
@@ -113,6 +114,45 @@ public:
         return found == list.end() ? -1 : static_cast<int>(found - list.begin());
     }
     bool contains(const T& item) const { return indexOf(item) >= 0; }
+
+    /// Copies the elements as the list holds them, masked ones included. Throws ArgumentOutOfRangeException when they
+    /// do not fit from `arrayIndex` on.
+    void copyTo(std::span<T> array, int arrayIndex) const {
+        const std::size_t start = ContainerErrors::checkedIndex(arrayIndex, array.size() + 1);
+        if (array.size() - start < list.size()) {
+            ContainerErrors::indexOutOfRange(static_cast<std::ptrdiff_t>(start + list.size()), array.size());
+        }
+        std::ranges::copy(list, array.begin() + static_cast<std::ptrdiff_t>(start));
+    }
+
+    /// Walks the elements in order, each one that fails the condition read as the default value.
+    class Iterator {
+    public:
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        T operator*() const { return (*owner)[position]; }
+        Iterator& operator++() {
+            ++position;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++position;
+            return before;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        friend class MaskedList;
+        Iterator(const MaskedList* owner, int position) : owner(owner), position(position) {}
+
+        const MaskedList* owner = nullptr;
+        int position = 0;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, count()}; }
 
 private:
     const std::vector<T>& list;

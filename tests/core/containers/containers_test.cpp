@@ -176,6 +176,26 @@ TEST(SmallContainers, HandleTheirEnds) {
     EXPECT_FALSE(even.contains(1));
 }
 
+TEST(MaskedList, WalksItsListWithTheFailingElementsMaskedButCopiesThemAsTheyAre) {
+    std::vector numbers{1, 2, 3, 4};
+    const MaskedList<int> even(numbers, [](int n) { return n % 2 == 0; });
+    EXPECT_EQ(even.count(), 4);
+    EXPECT_EQ(even.indexOf(4), 3);
+    EXPECT_EQ(std::vector(even.begin(), even.end()), (std::vector{0, 2, 0, 4}));
+
+    std::vector<int> copied(6);
+    even.copyTo(copied, 1);
+    EXPECT_THAT(copied, ElementsAre(0, 1, 2, 3, 4, 0));
+    EXPECT_THROW(even.copyTo(copied, 3), ArgumentOutOfRangeException);
+
+    numbers.push_back(6);
+    std::vector<int> walked;
+    for (const int n : even) {
+        walked.push_back(n);
+    }
+    EXPECT_THAT(walked, ElementsAre(0, 2, 0, 4, 6)) << "the view follows its list";
+}
+
 TEST(ApproximateLookupTable, AnswersWithTheNeighbourOnItsSide) {
     for (const bool isFloor : {true, false}) {
         ApproximateLookupTable<int, int> table(isFloor);
