@@ -13,6 +13,8 @@
 #include "game/stats/unit_stat_component.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Kelvo::Marchfall::Dungeon {
 
@@ -228,7 +230,11 @@ GlobalModifierPtr GlobalModifier::createModifier(const Action& action) {
 }
 
 int GlobalModifier::getOrder(float value) {
-    return MathExtension::floorToInt(value * 100000.f);
+    const float scaled = value * 100000.f;
+    // An endless bonus ranks below every other rather than above.
+    if (std::isinf(scaled) && scaled > 0)
+        return std::numeric_limits<int>::min();
+    return MathExtension::floorToInt(scaled);
 }
 
 } // namespace Kelvo::Marchfall::Dungeon

@@ -9,6 +9,7 @@
 #include "game/stats/unit_stat_component.h"
 
 #include <gmock/gmock.h>
+#include <limits>
 
 namespace Kelvo::Marchfall {
 namespace {
@@ -139,6 +140,17 @@ TEST_F(AccountBonuses, ActionsAndConditionsAreRead) {
     using Key = GlobalModifier::ConditionKey;
     EXPECT_THAT(GlobalModifier::getConditions("CharacterType(Squad)|CharacterClass(tank,Melee)"),
                 testing::ElementsAre(Key{CharacterType::Squad, CharacterClass::Tank}));
+}
+
+TEST(AccountBonusOrder, IsTheValueInHundredThousandthsRoundedDown) {
+    constexpr float endless = std::numeric_limits<float>::infinity();
+    for (const auto& [value, order] : {std::pair{0.1f, 10000},
+                                       {0.3f, 30000},
+                                       {0.123456f, 12345},
+                                       {1.5f, 150000},
+                                       {-0.5f, -50000},
+                                       {endless, std::numeric_limits<int>::min()}})
+        EXPECT_EQ(GlobalModifier::getOrder(value), order) << value;
 }
 
 TEST_F(AccountBonuses, TheStrongestTimedBonusCountsAndEqualOnesExtend) {
