@@ -136,7 +136,10 @@ bool GlobalModifier::ConditionModifierData::isValid() const {
 
 bool GlobalModifier::ConditionModifierData::operator==(const ConditionModifierData& other) const {
     return actionSkillId == other.actionSkillId && skillActionType == other.skillActionType &&
-           std::ranges::is_permutation(conditions, other.conditions);
+           conditions.size() == other.conditions.size() &&
+           std::ranges::all_of(conditions, [&](const ConditionKey& key) {
+               return std::ranges::find(other.conditions, key) != other.conditions.end();
+           });
 }
 
 std::size_t GlobalModifier::ConditionModifierData::hash() const {

@@ -153,6 +153,21 @@ TEST(AccountBonusOrder, IsTheValueInHundredThousandthsRoundedDown) {
         EXPECT_EQ(GlobalModifier::getOrder(value), order) << value;
 }
 
+TEST(AccountBonusConditions, AreEqualWhenAsManyAndEachOfTheFirstIsInTheSecond) {
+    using Key = GlobalModifier::ConditionKey;
+    using Data = GlobalModifier::ConditionModifierData;
+    const Key tank{CharacterType::Hero, CharacterClass::Tank};
+    const Key melee{CharacterType::Hero, CharacterClass::Melee};
+    const auto data = [](std::vector<Key> keys, float value = 0.1f) {
+        return Data{{"might", "PercentAddDefense", value}, std::move(keys)};
+    };
+    EXPECT_EQ(data({tank, melee}), data({melee, tank}, 0.2f));
+    EXPECT_EQ(data({tank, tank, melee}), data({tank, melee, melee}));
+    EXPECT_EQ(data({tank, tank}), data({tank, melee}));
+    EXPECT_NE(data({tank, melee}), data({tank, tank}));
+    EXPECT_NE(data({tank}), data({tank, tank}));
+}
+
 TEST_F(AccountBonuses, TheStrongestTimedBonusCountsAndEqualOnesExtend) {
     use("PercentAddAttackDamage(stew,0.25,600)");
     use("PercentAddAttackDamage(stew,0.25,600)");
