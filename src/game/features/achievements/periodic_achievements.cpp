@@ -258,6 +258,9 @@ Validation<RewardData> RepeatedAchievementController::claimAchievements(const st
             return SanityCheckException::create(ErrorMessage::REPEATED_ACHIEVEMENT_NOT_INITIALIZED);
         if (!record->isCompleted)
             return SanityCheckException::create(ErrorMessage::REPEATED_ACHIEVEMENT_NOT_COMPLETED);
+        // A table update may have taken the row away since the record was built.
+        if (!RepeatedAchievementInfo::manager().tryGetValue(id))
+            return SanityCheckException::create(ErrorMessage::REPEATED_ACHIEVEMENT_NOT_FOUND);
         claims.emplace_back(*record, record->claimableTimes());
     }
     return ZuFeatureProcessException::guard([&] {

@@ -273,6 +273,10 @@ TEST_F(GoalsTest, ARepeatedAchievementPaysEachMultipleAndKeepsTheRest) {
     EXPECT_EQ(refusal([&] { return repeated.claimAchievements({"r"}); }), "REPEATED_ACHIEVEMENT_NOT_COMPLETED");
     kill(5);
     EXPECT_EQ(repeated.claimableAchievementCountSingleSeq()->content(), 1);
+
+    installYaml<RepeatedAchievementInfo>("[]"); // an update takes the row away from the loaded record
+    EXPECT_EQ(refusal([&] { return repeated.claimAchievements({"r"}); }), "REPEATED_ACHIEVEMENT_NOT_FOUND");
+    EXPECT_EQ(gems(), 2);
 }
 
 TEST_F(GoalsTest, LoginsAroundMidnightAreTwoDaysWhoseRewardsComeByMail) {
