@@ -33,6 +33,12 @@ constexpr bool mayGoWithoutObjective =
     std::same_as<Row, DailyAchievementInfo> || std::same_as<Row, WeeklyAchievementProgressRewardInfo>;
 
 template <class Row>
+const std::string* rewardOf(const std::string& id) {
+    const Row* row = Row::manager().tryGetValue(id);
+    return row ? &row->reward : nullptr;
+}
+
+template <class Row>
 ClaimableRecord makeRecord(const Row& row, std::optional<ObjectiveStartMarker> startMarker = {}) {
     ClaimableRecord record{.id = row._key(), .reward = row.reward, .startMarker = std::move(startMarker)};
     if constexpr (std::derived_from<Row, PeriodicAchievementInfo>)
@@ -68,9 +74,10 @@ int weeklyRefreshDay() {
 
 } // namespace
 
-PeriodicAchievementController::Track::Track(ClaimKey claimKey, const char* notInitialized, const char* notCompleted)
-    : claimKey(claimKey), notInitialized(notInitialized), notCompleted(notCompleted),
-      records(KeyedSet<std::string, ClaimableRecord>::create(&ClaimableRecord::id)) {}
+PeriodicAchievementController::Track::Track(ClaimKey claimKey, RewardOf rewardOf, const char* notInitialized,
+                                            const char* notCompleted, const char* notFound)
+    : claimKey(claimKey), rewardOf(rewardOf), notInitialized(notInitialized), notCompleted(notCompleted),
+      notFound(notFound), records(KeyedSet<std::string, ClaimableRecord>::create(&ClaimableRecord::id)) {}
 
 void PeriodicAchievementController::Track::add(ClaimableRecord record) const {
     if (!record.isCompleted) {
@@ -84,6 +91,7 @@ void PeriodicAchievementController::Track::add(ClaimableRecord record) const {
 
 Validation<RewardData> PeriodicAchievementController::Track::claim(const std::vector<std::string>& ids) const {
     std::vector<ClaimableRecord> claims;
+    std::vector<std::string> rewards;
     for (const std::string& id : ListExtension::toSet(ids)) {
         const auto record = records->tryGetValue(id);
         if (!record)
@@ -92,7 +100,12 @@ Validation<RewardData> PeriodicAchievementController::Track::claim(const std::ve
             return SanityCheckException::create(notCompleted);
         if (record->isClaimed)
             return SanityCheckException::create(ErrorMessage::ALREADY_CLAIMED);
+        // A table update may have taken the row away, or changed its reward, since the record was built.
+        const std::string* reward = rewardOf(id);
+        if (!reward)
+            return SanityCheckException::create(notFound);
         claims.push_back(*record);
+        rewards.push_back(*reward);
     }
     return ZuFeatureProcessException::guard([&] {
         for (const ClaimableRecord& record : claims) {
@@ -100,7 +113,7 @@ Validation<RewardData> PeriodicAchievementController::Track::claim(const std::ve
             records->update(record.id, [](ClaimableRecord& claimed) { claimed.isClaimed = true; });
             StatisticsController::instance().useFeature(getClaimKey(record.id));
         }
-        return Claims::give(ListExtension::toList(claims, &ClaimableRecord::reward));
+        return Claims::give(rewards);
     });
 }
 
@@ -150,10 +163,13 @@ void PeriodicAchievementController::clear() {
 
 DailyAchievementController::DailyAchievementController()
     : PeriodicAchievementController(
-          {StatisticKeys::claimDailyAchievement, ErrorMessage::DAILY_ACHIEVEMENT_NOT_INITIALIZED,
-           ErrorMessage::DAILY_ACHIEVEMENT_NOT_COMPLETED},
-          {StatisticKeys::claimDailyProgressReward, ErrorMessage::DAILY_PROGRESS_REWARD_NOT_INITIALIZED,
-           ErrorMessage::DAILY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
+          {StatisticKeys::claimDailyAchievement, rewardOf<DailyAchievementInfo>,
+           ErrorMessage::DAILY_ACHIEVEMENT_NOT_INITIALIZED, ErrorMessage::DAILY_ACHIEVEMENT_NOT_COMPLETED,
+           ErrorMessage::DAILY_ACHIEVEMENT_NOT_FOUND},
+          {StatisticKeys::claimDailyProgressReward, rewardOf<DailyAchievementProgressRewardInfo>,
+           ErrorMessage::DAILY_PROGRESS_REWARD_NOT_INITIALIZED,
+           ErrorMessage::DAILY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED,
+           ErrorMessage::DAILY_PROGRESS_REWARD_NOT_FOUND}) {}
 
 void DailyAchievementController::load(const UserData&) {
     const auto fill = [](const Track& track, const auto& rows) {
@@ -169,10 +185,13 @@ void DailyAchievementController::load(const UserData&) {
 
 WeeklyAchievementController::WeeklyAchievementController()
     : PeriodicAchievementController(
-          {StatisticKeys::claimWeeklyAchievement, ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_INITIALIZED,
-           ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_COMPLETED},
-          {StatisticKeys::claimWeeklyProgressReward, ErrorMessage::WEEKLY_PROGRESS_REWARD_NOT_INITIALIZED,
-           ErrorMessage::WEEKLY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED}) {}
+          {StatisticKeys::claimWeeklyAchievement, rewardOf<WeeklyAchievementInfo>,
+           ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_INITIALIZED, ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_COMPLETED,
+           ErrorMessage::WEEKLY_ACHIEVEMENT_NOT_FOUND},
+          {StatisticKeys::claimWeeklyProgressReward, rewardOf<WeeklyAchievementProgressRewardInfo>,
+           ErrorMessage::WEEKLY_PROGRESS_REWARD_NOT_INITIALIZED,
+           ErrorMessage::WEEKLY_PROGRESS_REWARD_OBJECTIVE_NOT_COMPLETED,
+           ErrorMessage::WEEKLY_PROGRESS_REWARD_NOT_FOUND}) {}
 
 void WeeklyAchievementController::load(const UserData& data) {
     SubscriptionController& subscriptions = SubscriptionController::instance();

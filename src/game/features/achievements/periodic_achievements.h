@@ -51,8 +51,11 @@ protected:
     /// One of the two lists, with the words that tell it from the others.
     struct Track {
         using ClaimKey = std::string (*)(std::string_view id);
+        /// The reward of the id's row in the table as it is now; null when the row is gone.
+        using RewardOf = const std::string* (*)(const std::string& id);
 
-        Track(ClaimKey claimKey, const char* notInitialized, const char* notCompleted);
+        Track(ClaimKey claimKey, RewardOf rewardOf, const char* notInitialized, const char* notCompleted,
+              const char* notFound);
 
         std::string getClaimKey(const std::string& id) const { return claimKey(id); }
         void add(ClaimableRecord record) const;
@@ -60,8 +63,10 @@ protected:
         Validation<RewardData> claimAll() const;
 
         ClaimKey claimKey;
+        RewardOf rewardOf;
         const char* notInitialized;
         const char* notCompleted;
+        const char* notFound;
         KeyedSetPtr<std::string, ClaimableRecord> records;
     };
 

@@ -227,6 +227,13 @@ TEST_F(GoalsTest, DailyAchievementsAreClaimedOncePerDay) {
     EXPECT_EQ(refusal([&] { return daily.claimAchievements({"d"}); }), "DAILY_ACHIEVEMENT_NOT_COMPLETED");
     kill(2);
     EXPECT_EQ(daily.claimableAchievementCountSingleSeq()->content(), 1);
+
+    // An update of the tables since the load: the row's reward as it is now is paid, and a row gone refuses.
+    installYaml<DailyAchievementInfo>("[{achievementId: d, objective: 'x', reward: 'currency(hardCurrency,5)'}]");
+    daily.claimAchievements({"d"});
+    EXPECT_EQ(gems(), 8);
+    installYaml<DailyAchievementProgressRewardInfo>("[]");
+    EXPECT_EQ(refusal([&] { return daily.claimAllProgressRewards(); }), "DAILY_PROGRESS_REWARD_NOT_FOUND");
 }
 
 TEST_F(GoalsTest, WeeklyProgressLastsUntilTheRefreshDay) {
