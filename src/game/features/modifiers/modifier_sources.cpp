@@ -123,12 +123,6 @@ public:
 
     const MutableMapPtr<std::string, float> petSums = MutableMap<std::string, float>::create();
 
-    /// The collection effect worked out when the pet's record last changed, or null when `pet` is not that record.
-    const Actions* collectionEffect(const std::string& id, const PetItemPtr& pet) const {
-        const auto found = petEffects.find(id);
-        return found != petEffects.end() && found->second.record == pet ? &found->second.actions : nullptr;
-    }
-
 private:
     void followInfluence(InfluenceType type, const InfluencePtr& record) {
         if (const auto old = std::exchange(influence[type], record ? createInfluenceModifier(*record) : nullptr))
@@ -154,10 +148,10 @@ private:
     void followPet(const std::string& id, const PetItemPtr& pet) {
         const Actions actions = pet ? collectionEffectOf(*pet) : Actions();
         pets.replace(id, actions);
-        const PetEffect old = std::exchange(petEffects[id], {pet, actions});
+        const Actions old = std::exchange(petEffects[id], actions);
         // A pet's new star mostly raises the kinds of bonus it had: each kind is summed again once.
         std::vector<const std::string*> kinds;
-        for (const Actions* effect : {&old.actions, &actions})
+        for (const Actions* effect : {&old, &actions})
             for (const auto& action : *effect)
                 if (std::none_of(kinds.begin(), kinds.end(),
                                  [&](const std::string* kind) { return *kind == action.skillActionType; }))
@@ -170,23 +164,18 @@ private:
     void sumPetActions(const std::string& actionType) {
         float sum = 0;
         for (const auto& [id, effect] : petEffects) {
-            for (const auto& action : effect.actions)
+            for (const auto& action : effect)
                 sum += action.skillActionType == actionType ? action.skillValue : 0;
         }
         petSums->upsert(actionType, sum);
     }
-
-    struct PetEffect {
-        PetItemPtr record;
-        Actions actions;
-    };
 
     std::map<InfluenceType, GlobalModifierPtr> influence;
     ConditionalBonuses relics;
     ConditionalBonuses traits;
     ConditionalBonuses pets;
     std::map<std::string, std::vector<RewardDropModifier::Request>> traitDrops;
-    std::map<std::string, PetEffect> petEffects;
+    std::map<std::string, Actions> petEffects;
     /// An advance of every pet sums each kind once, when it ends.
     GatheredKeys<std::string> kindChanged{[this](const std::string& kind) { sumPetActions(kind); }};
     RegistrationGroup regs;
@@ -204,22 +193,11 @@ void addToCombatPower(const CharacterInfo& info, bool withInfluence, CharacterHe
     }
     for (const auto& action : RelicHelper::getRelicActionsByCondition({info.type, info.class_}))
         stats.addBuff(action.skillActionType, action.skillValue);
-    // A trait counts for every hero, whomever it reaches in battle.
+    // A trait counts for every hero, whomever it reaches in battle. The pets' collection effects, which act in
+    // battle as well, are no part of the figure.
     for (const TraitPtr& trait : TraitController::instance().traitMap()->valueList()) {
         for (const auto& buff : TraitHelper::getTraitAccumulateBuff(trait->traitId, trait->levelRecord.level()))
             stats.addBuff(buff.skillActionType, buff.skillValue);
-    }
-    // Every pet owned adds its collection effect for the heroes of the kinds that it names, as in battle. The effects
-    // are parsed once for each change of a pet, not again for every hero.
-    const GlobalModifier::ConditionKey kind{info.type, info.class_};
-    const Sources* sources = Sources::hasInstance() ? &Sources::instance() : nullptr;
-    for (const auto& [id, pet] : PetGalleryController::instance().petMap()->entries()) {
-        const Actions* known = sources ? sources->collectionEffect(id, pet) : nullptr;
-        const Actions parsed = known ? Actions() : collectionEffectOf(*pet);
-        for (const auto& action : known ? *known : parsed) {
-            if (std::ranges::count(action.conditions, kind) > 0)
-                stats.addBuff(action.skillActionType, action.skillValue);
-        }
     }
 }
 

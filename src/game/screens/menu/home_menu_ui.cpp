@@ -22,7 +22,6 @@
 #include "game/features/heroes/character_gallery_controller.h"
 #include "game/features/heroes/character_helper.h"
 #include "game/features/influence/influence_controller.h"
-#include "game/features/pets/pet_gallery_controller.h"
 #include "game/features/relics/relic_helper.h"
 #include "game/features/traits/trait_controller.h"
 #include "game/info/game_state_info.h"
@@ -201,7 +200,6 @@ void HomeMenuUI::CombatPowerElement::setFormation(const FormationRecord* record)
     registrationGroup += RelicHelper::onRelicUpdated().subscribe([show](const std::string&) { show(); });
     registrationGroup += TraitController::instance().traitMap()->onAnyChange(show);
     registrationGroup += InfluenceController::instance().influenceMap()->onAnyChange(show);
-    registrationGroup += PetGalleryController::instance().petMap()->onAnyChange(show);
     setCombatPowerText(*shownHeroes);
 }
 

@@ -149,7 +149,8 @@ TEST_F(GrowthTest, TheActivePetGrowsAndOutlastsARestart) {
     // For all its name, it tells the level of the pet's level, not of its star.
     EXPECT_EQ(pets.getPetStarLevel("owl"), 3);
     EXPECT_NE(pets.activePetSeq()->content()->starLevel(), 3);
-    EXPECT_GT(CharacterHelper::calculateCombatPower(knight, false), powerBefore) << "the pets' effect counts too";
+    EXPECT_EQ(CharacterHelper::calculateCombatPower(knight, false), powerBefore)
+        << "a pet acts in battle but is no part of combat power";
     for (int login = 0; login < 2; ++login) {
         EXPECT_EQ(pets.activePetSeq()->content()->level(), 3);
         EXPECT_EQ(attackOf("knight"), 200);
