@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/io/byte_inversion.h"
+#include "core/log.h"
 #include "engine/net/http_operation.h"
 #include "runtime/io/cache_storage.h"
 #include "runtime/threading/routine_executor.h"
@@ -11,9 +12,12 @@
 namespace ZuRuntime {
 namespace {
 
+/// Logs the failure, then fails with it: a storage without retries is the last to know why a read failed.
 [[noreturn]] void failDownload(const std::string& url, int responseCode, const std::string& error) {
-    throw Exception(
-        fmt::format("Download file failed: url={0}, responseCode={1}, error=\"{2}\"", url, responseCode, error));
+    const std::string failure =
+        fmt::format("Download file failed: url={0}, responseCode={1}, error=\"{2}\"", url, responseCode, error);
+    LogUtil::logError(failure);
+    throw Exception(failure);
 }
 
 Future<Bytes> download(const std::string& url) {

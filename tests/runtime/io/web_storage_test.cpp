@@ -22,8 +22,10 @@ TEST_F(WebStorageTest, DownloadsVersionedFilesAndReportsErrors) {
     WebStorage storage(server.url("/v1.0"));
     EXPECT_EQ(await(storage.getContent("heroes.bytes", "7")), toBytes("rows"));
     EXPECT_EQ(await(storage.getContent("list", "7")), toBytes("names"));
-    EXPECT_THAT(finish(storage.getContent("gone", "")).exception()->message(),
-                testing::StartsWith("Download file failed: url=" + server.url("/v1.0/gone") + ", responseCode=404"));
+    const std::string failure = "Download file failed: url=" + server.url("/v1.0/gone") + ", responseCode=404";
+    EXPECT_THAT(finish(storage.getContent("gone", "")).exception()->message(), testing::StartsWith(failure));
+    EXPECT_THAT(log.errors, testing::ElementsAre(testing::StartsWith(failure))) << "logged as it fails";
+    log.clear();
 }
 
 TEST_F(WebStorageTest, ReadsALocalFolderButNothingOutsideIt) {
@@ -33,6 +35,8 @@ TEST_F(WebStorageTest, ReadsALocalFolderButNothingOutsideIt) {
     EncryptedWebStorage storage("file://" + folder + "/tables");
     EXPECT_EQ(await(storage.getContent("heroes.bytes", "")), toBytes("rows"));
     EXPECT_TRUE(finish(storage.getContent("gone.bytes", "")).isFailure());
+    EXPECT_THAT(log.errors, testing::ElementsAre(testing::HasSubstr("responseCode=404")));
+    log.clear();
     EXPECT_TRUE(finish(storage.getContent("../secret", "")).isFailure());
 }
 
