@@ -143,7 +143,7 @@ Future<std::vector<Bytes>> ConfigDataLoader::downloadConfigData(ICacheStorage& s
             return futures::failure<std::vector<Bytes>>(InvalidOperationException("No content server to download "
                                                                                   "the tables from"));
         }
-        downloads.push_back(downloadFromRoot(prefix, file->byteFileName(), storage, roots, 0, {})
+        downloads.push_back(_downloadConfigData(prefix, file->byteFileName(), storage, roots, 0, {})
                                 .andThen([this, prefix = prefix](const Validation<Bytes>& outcome) {
                                     if (!outcome.hasException()) {
                                         cacheInfoData(prefix, outcome.value());
@@ -153,9 +153,9 @@ Future<std::vector<Bytes>> ConfigDataLoader::downloadConfigData(ICacheStorage& s
     return futures::sequence(downloads);
 }
 
-Future<Bytes> ConfigDataLoader::downloadFromRoot(const std::string& dataPrefix, const std::string& byteFileName,
-                                                 ICacheStorage& storage, const std::vector<std::string>& roots,
-                                                 std::size_t index, std::vector<ErrorPtr> exceptions) {
+Future<Bytes> ConfigDataLoader::_downloadConfigData(const std::string& dataPrefix, const std::string& byteFileName,
+                                                    ICacheStorage& storage, const std::vector<std::string>& roots,
+                                                    std::size_t index, std::vector<ErrorPtr> exceptions) {
     if (!isTableFileName(byteFileName)) {
         return futures::failure<Bytes>(FileLoadException("Download info failed: " + dataPrefix + ": the file name \"" +
                                                          byteFileName + "\" is not a plain file name"));
@@ -168,7 +168,7 @@ Future<Bytes> ConfigDataLoader::downloadFromRoot(const std::string& dataPrefix, 
             LogUtil::logException(failure);
             exceptions.push_back(failure);
             if (index + 1 < roots.size()) {
-                return downloadFromRoot(dataPrefix, byteFileName, storage, roots, index + 1, std::move(exceptions));
+                return _downloadConfigData(dataPrefix, byteFileName, storage, roots, index + 1, std::move(exceptions));
             }
             return futures::failure<Bytes>(
                 FileMultipleLoadException("Download info failed: " + dataPrefix, std::move(exceptions)));

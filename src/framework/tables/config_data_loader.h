@@ -93,9 +93,9 @@ private:
     static Future<bool> loadOnce(TableSet& tables, Future<bool>& outcome,
                                  const std::function<Future<bool>(ConfigDataManager&)>& loadTable);
     Future<bool> loadGameTable(ConfigDataManager& entry, const Sources& sources) const;
-    static Future<Bytes> downloadFromRoot(const std::string& dataPrefix, const std::string& byteFileName,
-                                          ICacheStorage& storage, const std::vector<std::string>& roots,
-                                          std::size_t index, std::vector<ErrorPtr> exceptions);
+    static Future<Bytes> _downloadConfigData(const std::string& dataPrefix, const std::string& byteFileName,
+                                             ICacheStorage& storage, const std::vector<std::string>& roots,
+                                             std::size_t index, std::vector<ErrorPtr> exceptions);
     std::vector<IConfigInfoManager*> allManagers() const;
 
     std::unique_ptr<Catalogue> catalogue;
