@@ -6,6 +6,7 @@
 #include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/support/temporary_folder.h"
+#include "engine/content/resources.h"
 #include "engine/host/image_codec.h"
 #include "engine/support/loopback_server.h"
 #include "framework/game_states/game_state_machine.h"
@@ -20,6 +21,7 @@
 #include "runtime/asset/asset_manager.h"
 #include "runtime/bundles/asset_bundle_loader.h"
 #include "runtime/bundles/asset_manifest.h"
+#include "runtime/bundles/content_bundle.h"
 
 #include <gmock/gmock.h>
 
@@ -319,6 +321,61 @@ TEST(SoundlessStartPlay, ANewPlayerWhoseSoundsCannotBeDownloadedReachesHomeWitho
     for (const auto& request : server.requests())
         soundRequests += request.path == soundsPath ? 1 : 0;
     EXPECT_GT(soundRequests, 0u);
+}
+
+/// The shipped game with its packaged bundles as raw files, without an extension, each described by a text manifest
+/// beside it and all of them by the main bundle named after the platform, in a packaged folder whose other entries are
+/// the shipped ones.
+TEST(RawBundlePlay, PackagedRawBundlesAreReadWithoutSizesAndPlay) {
+    const std::string shipped = Paths::join(Engine::Device::executableFolder(), "content");
+    const TemporaryFolder packaged;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (entry.path().filename() != "AssetBundles")
+            std::filesystem::create_symlink(entry.path(), packaged / entry.path().filename().string());
+    }
+    const std::string bundles = packaged / "AssetBundles";
+    Files::createDirectories(bundles);
+    Json main = Json::object();
+    for (const AssetManifestData& entry : AssetBundleManifestHelper::parseAssetManifest(
+             Files::readBytes(Paths::join(shipped, "AssetBundles/assetManifest.json")))) {
+        const std::string name = entry.assetBundle.substr(0, entry.assetBundle.find_last_of('.'));
+        const std::string file = Paths::join(shipped, "AssetBundles/" + entry.assetBundle);
+        std::filesystem::create_symlink(file, Paths::join(bundles, name));
+        std::string manifest =
+            "ManifestFileVersion: 0\nHashes:\n  AssetFileHash:\n    serializedVersion: 2\n    Hash: " +
+            Hash128::of(Files::readBytes(file)).toString() + "\nAssets:\n";
+        for (const std::string& path : entry.assetPaths)
+            manifest += "- " + path + "\n";
+        Files::writeText(Paths::join(bundles, name + ".manifest"), manifest);
+        Json dependencies = Json::array();
+        for (const std::string& dependency : entry.dependencies)
+            dependencies.push(dependency);
+        main.set(name, std::move(dependencies));
+    }
+    Files::writeBytes(Paths::join(bundles, AssetPlatform::currentPlatform()),
+                      ContentBundle::pack({{"assetbundlemanifest", Json::object({{"bundles", main}}).dump()}}));
+
+    Engine::Device folder;
+    const std::string settings = Paths::join(folder.dataFolder(), "settings.json");
+    Files::writeText(settings, R"({"bootstrapOption": ["LoadGameInfos", "LoadBundle", "UseLocalImages"],
+                                  "bundleLocation": "LocalOnly", "localBundleManifestType": "Raw"})");
+    GameRun game{{.launch = {.dataFolder = folder.dataFolder(), .settingsFile = settings},
+                  .clock = DateTime::parse("2027-01-04T12:00:00Z"),
+                  .start = [&](const LaunchOptions& options) {
+                      Engine::Resources::instance().setFolder(packaged.path());
+                      startGame(options);
+                  }}};
+    Player player{game};
+
+    game.start();
+    Shortcuts::reachHome(game, player);
+    const AssetBundleLoader& loader = AssetBundleLoader::instance();
+    ASSERT_NE(loader.findBundle("ui"), nullptr);
+    EXPECT_EQ(loader.findBundle("ui")->size, 0) << "the web storage that reads them tells no sizes";
+    EXPECT_EQ(loader.findBundle("ui")->version, -1);
+    EXPECT_THAT(loader.getDependencies("ui"), testing::Contains("atlases"));
+    EXPECT_TRUE(loader.isBundleLoaded("ui"));
+    game.stop();
 }
 
 /// A packaged folder of tables and bundles, copied from the shipped one, for the content compiler to publish.

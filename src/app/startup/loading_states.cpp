@@ -322,8 +322,8 @@ Future<> installAssetManifest(const ClientSettings& settings, const std::vector<
             })
             .asAny();
     }
-    // Packaged raw bundles describe themselves.
-    const auto manifests = std::make_shared<AssetManifestLoader>();
+    // Packaged raw bundles describe themselves; they are read through a web storage, which tells no sizes.
+    const auto manifests = std::make_shared<WebAssetManifestLoader>();
     return manifests->initialize(storage, AssetPlatform::currentPlatform(), AssetBundleProperty::localAssetBundleRoot())
         .map([manifests](bool) { AssetBundleLoader::instance().initLocalAssetManifest(*manifests); })
         .asAny();
