@@ -292,6 +292,30 @@ void removeInterruptedWrites(const std::string& folder) {
         Operation{"list", folder}.check(error);
 }
 
+std::vector<InterruptedWrite> listInterruptedWrites(const std::string& folder) {
+    std::vector<InterruptedWrite> found;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        std::error_code vanished;
+        const std::string& temporary = entry->path().native();
+        if (!temporary.ends_with(temporarySuffix) || !entry->is_regular_file(vanished))
+            continue;
+        // "<target>.<thread>.partial", as a write names it.
+        const std::string_view rest(temporary.data(), temporary.size() - temporarySuffix.size());
+        const std::size_t dot = rest.find_last_of('.');
+        if (dot == std::string_view::npos || dot + 1 == rest.size() ||
+            !std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(dot) + 1, rest.end(),
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        found.push_back({temporary, std::string(rest.substr(0, dot))});
+    }
+    if (error && isDirectory(folder))
+        Operation{"list", folder}.check(error);
+    std::ranges::sort(found, {}, &InterruptedWrite::temporary);
+    return found;
+}
+
 void createDirectories(const std::string& path) {
     if (path.empty()) {
         return;

@@ -60,6 +60,12 @@ void createDirectories(const std::string& path);
 /// Removes the temporary files that writes cut short by a crash left in the folder (not below it). Only for a folder
 /// that no write is using, such as one that the process has just taken.
 void removeInterruptedWrites(const std::string& folder);
+/// What a write cut short left in the folder (not below it): its temporary file, and the file it was writing.
+struct InterruptedWrite {
+    std::string temporary;
+    std::string target;
+};
+std::vector<InterruptedWrite> listInterruptedWrites(const std::string& folder);
 
 /// Full paths, sorted; empty for a missing folder. What an interrupted write left behind is not listed.
 std::vector<std::string> listFiles(const std::string& folder, bool recursive = false);

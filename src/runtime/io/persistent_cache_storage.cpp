@@ -439,15 +439,24 @@ Future<bool> PersistentCacheStorage::writeFileAsync(const std::string& filePath,
 }
 
 void PersistentCacheStorage::deleteOtherVersions(const std::string& filePath, const std::string& requestedName) {
+    const std::string folder = Paths::directory(filePath);
     const std::string stored = Paths::fileName(filePath);
     const std::string base = unversionedName(requestedName);
-    for (const std::string& other : Files::listFiles(Paths::directory(filePath))) {
-        const std::string name = Paths::fileName(other);
-        if (name == stored)
-            continue;
+    const auto isOtherVersion = [&](const std::string& name) {
         const bool isPublishedVersion = PublishedFileName::tryParse(name) && unversionedName(name) == base;
-        if (isPublishedVersion || name == base || isPlainVersionOf(name, base))
+        return isPublishedVersion || name == base || isPlainVersionOf(name, base);
+    };
+    for (const std::string& other : Files::listFiles(folder)) {
+        const std::string name = Paths::fileName(other);
+        if (name != stored && isOtherVersion(name))
             deleteFile(other);
+    }
+    // A write of this file that a kill cut short, in this version or another, left a temporary file that nothing
+    // else would ever remove: each such start would keep a part of the file on the disk for good.
+    for (const Files::InterruptedWrite& left : Files::listInterruptedWrites(folder)) {
+        const std::string name = Paths::fileName(left.target);
+        if (name == stored || isOtherVersion(name))
+            PersistentCacheStorage::deleteFile(left.temporary);
     }
 }
 

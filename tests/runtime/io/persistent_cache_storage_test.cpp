@@ -154,6 +154,26 @@ TEST_F(PersistentCacheStorageTest, StoringAVersionDeletesOnlyOtherVersionsOfTheS
     EXPECT_EQ(await(storage.checkCacheStatus(server.url("/ui.common.bundle"), "1")), CacheStatus::OutDated);
 }
 
+// A kill while a download was being written leaves its temporary file in the file's folder.
+TEST_F(PersistentCacheStorageTest, StoringAFileDeletesWhatKilledWritesOfItLeft) {
+    server.serve("/ui.common.2.bundle", {"common 2"});
+    const std::string folder = storage.cacheDirPath() + "/ui";
+    const std::vector<std::string> ofThisFile = {folder + "/ui.common.1.bundle.4242.partial",
+                                                 folder + "/ui.common.2.bundle.77.partial"};
+    const std::vector<std::string> ofOthers = {folder + "/ui.battle.1.bundle.99.partial",
+                                               folder + "/ui.common.2.bundle.x"};
+    for (const std::string& file : ofThisFile)
+        Files::writeText(file, "part of a bundle");
+    for (const std::string& file : ofOthers)
+        Files::writeText(file, "another file");
+
+    EXPECT_EQ(get(storage, server.url("/ui.common.bundle"), "2"), toBytes("common 2"));
+    for (const std::string& file : ofThisFile)
+        EXPECT_FALSE(Files::exists(file)) << file;
+    for (const std::string& file : ofOthers)
+        EXPECT_TRUE(Files::exists(file)) << file;
+}
+
 TEST_F(PersistentCacheStorageTest, PathsThatLeadOutOfTheCacheAreRefusedWithoutARequest) {
     Files::writeText(Engine::Device::instance().dataFolder() + "/x", "save");
     for (const std::string& path : {server.url("/bytes/../x"), server.url("/bytes/./x"), server.url("/bytes/..x"),
