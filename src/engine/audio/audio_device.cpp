@@ -11,6 +11,9 @@
 namespace Engine {
 namespace {
 
+/// The frame clock's summed times carry rounding, which must not hold back a sample that is due exactly now.
+constexpr double sampleTolerance = 1e-6;
+
 class SilentVoice final : public AudioVoice {
 public:
     SilentVoice(const AudioSamples& samples, int startSample)
@@ -20,7 +23,7 @@ public:
 
     bool isPlaying() const override { return position() < sampleCount; }
     int position() const override {
-        const double played = (Time::unscaledTime() - seekTime) * frequency;
+        const double played = (Time::unscaledTime() - seekTime) * frequency + sampleTolerance;
         return static_cast<int>(std::min<double>(seekSample + played, sampleCount));
     }
     void seek(int sample) override {

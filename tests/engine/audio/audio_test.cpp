@@ -90,6 +90,23 @@ TEST_F(AudioTest, WithoutADeviceSourcesStillKeepTime) {
     EXPECT_FALSE(source.isPlaying());
 }
 
+TEST_F(AudioTest, ASilentVoiceCountsTheSampleDueExactlyNowWhateverTheClocksRounding) {
+    AudioSource source;
+    source.setClip(loadedClip(1));
+    // Frames of a sixtieth leave the clock at times that no double holds exactly; a quarter of a second played from
+    // any of them is still 2,000 samples, not one short.
+    for (int start = 0; start < 60; ++start) {
+        host().setFrameDuration(1.0 / 60);
+        runFrames(1);
+        source.setTimeSamples(0);
+        source.play();
+        host().setFrameDuration(0.125);
+        runFrames(2);
+        ASSERT_EQ(source.timeSamples(), rate / 4) << "from frame " << start;
+        source.stop();
+    }
+}
+
 TEST_F(AudioTest, TheMixFollowsEveryGainAndAddsOneShots) {
     const auto device = LoopbackAudioDevice::open(rate);
     AudioListener::instance().setDevice(device);
