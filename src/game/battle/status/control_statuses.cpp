@@ -213,8 +213,8 @@ void Trap::onActiveInGroup() {
 
 void Trap::onInactiveInGroup() {
     Ban::onInactiveInGroup();
-    if (!isStiff(appliedTarget()))
-        withFighter(appliedTarget(), [](UnitController& unit) { unit.machine().unpause(); });
+    // The machine has one pause flag: the trap lifts it even while a stiffness still holds the unit.
+    withFighter(appliedTarget(), [](UnitController& unit) { unit.machine().unpause(); });
 }
 
 void Taunt::onActiveInGroup() {

@@ -248,11 +248,14 @@ TEST_F(StatusTest, AnImmunityCleansesAndRefusesUntilTheLastEnds) {
     }
 }
 
-TEST_F(StatusTest, ATrapThatEndsDoesNotFreeAStiffUnit) {
+TEST_F(StatusTest, ATrapThatEndsFreesTheMachineOfAStiffUnit) {
     apply(Type::Stiff, *hero, {2});
     apply(Type::Trap, *hero, {}, 1);
-    runSeconds(1.5);
+    runSeconds(0.5);
     EXPECT_TRUE(hero->machine().paused());
+    runSeconds(1);
+    EXPECT_TRUE(hero->status().hasActiveStatus(Type::Stiff));
+    EXPECT_FALSE(hero->machine().paused()) << "the trap's end lifts the one pause flag";
     runSeconds(1);
     EXPECT_FALSE(hero->machine().paused());
 }
