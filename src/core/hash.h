@@ -10,9 +10,8 @@
 
 namespace ZuEngine {
 
-// Also declared by core/values/pair.h, whose pairs hash without taking this header.
 template <class... Parts>
-std::size_t hashOf(const Parts&... parts); // NOLINT(readability-redundant-declaration)
+std::size_t hashOf(const Parts&... parts);
 
 /// The hash of our containers: a type's own `hash()` member, member by member for pairs and tuples, else `std::hash`.
 template <class T>

@@ -6,6 +6,7 @@
 #include "core/support/log_capture.h"
 #include "core/values/counters.h"
 #include "core/values/either.h"
+#include "core/values/pair.h"
 #include "core/values/version_code.h"
 #include "core/variable.h"
 
@@ -23,6 +24,20 @@ TEST(VersionCode, IsOrderedPartByPart) {
     EXPECT_EQ(VersionCode("1_02", '_').toString(), "1.2");
     EXPECT_THROW(VersionCode("1.256"), OverflowException);
     EXPECT_THROW(VersionCode("1..2"), FormatException);
+}
+
+TEST(Pair, HashesWithoutOrderAndReadsAsItsParts) {
+    EXPECT_EQ((Pair{3, 5}.hash()), 6u);
+    EXPECT_EQ((Pair{5, 3}.hash()), 6u);
+    EXPECT_NE((Pair{3, 5}), (Pair{5, 3}));
+    EXPECT_EQ((Pair{7, 7}.hash()), 0u);
+    EXPECT_EQ((Pair{true, 2}.hash()), 3u);
+    EXPECT_EQ((Triplet{1, 2, 3}.hash()), (Triplet{1, 2, 3}.hash()));
+
+    EXPECT_EQ((Pair{3, std::shared_ptr<Pair<int, int>>()}.toString()), "(3, )");
+    EXPECT_EQ((Pair{std::string("a"), std::optional<int>(4)}.toString()), "(a, 4)");
+    EXPECT_EQ((Triplet{1, 2, 3}.toString()), "((1, 2), 3)");
+    EXPECT_EQ((Pair{Pair{1, false}, 2.5}.toString()), "((1, False), 2.5)");
 }
 
 TEST(Counters, WrapAverageAndGate) {
