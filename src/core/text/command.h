@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/values/pair.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +36,15 @@ std::string buildCommandString(std::string_view type, std::string_view id, std::
 /// Compound table keys are their parts joined by "_".
 std::string genKey(std::string_view first, std::string_view second);
 std::string genKey(const std::vector<std::string>& parts);
+/// The values' texts joined by "_", whatever their types, an absent value (an empty optional or pointer) leaving its
+/// piece empty: `genKeyTypeless("x", 3, std::nullopt)` is "x_3_".
+template <class... Values>
+std::string genKeyTypeless(const Values&... values) {
+    std::string key;
+    std::string_view gap;
+    ((key.append(gap).append(detail::partText(values)), gap = "_"), ...);
+    return key;
+}
 std::vector<std::string> splitKey(std::string_view key);
 
 } // namespace InfoUtil

@@ -131,6 +131,14 @@ TEST(Command, SplitsTheTopLevelOnly) {
     EXPECT_EQ(InfoUtil::buildCommandString("currency", "soft", -5), "currency(soft,-5)");
 }
 
+TEST(Command, KeysJoinTheirPartsWithUnderscores) {
+    EXPECT_EQ(InfoUtil::splitKey("a__b"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(InfoUtil::genKey(std::vector<std::string>{"a", "b", "c"}), "a_b_c");
+    EXPECT_EQ(InfoUtil::genKeyTypeless("x", 3, std::nullopt), "x_3_");
+    EXPECT_EQ(InfoUtil::genKeyTypeless(std::optional<int>(), std::string("y")), "_y");
+    EXPECT_EQ(InfoUtil::genKeyTypeless(), "");
+}
+
 TEST(RichText, TemplatesHaveASlotPerVariable) {
     const auto piecesOf = [](const char* text) {
         std::vector<std::string> pieces{"stale"};
