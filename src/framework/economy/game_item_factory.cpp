@@ -175,11 +175,25 @@ GameItemPtr decodeCommand(const std::string& type, const std::vector<std::string
 }
 
 GameItemPtr decode(std::string_view data, const LookupTable& lookupTable, const GameItemResolver& customResolver) {
-    return ItemRecipe(data, lookupTable, customResolver).make();
+    // One argument after the other has its variables filled in or its command resolved, so the first argument that
+    // cannot be read is the one that is reported.
+    auto [type, args] = InfoUtil::parseCommand(data);
+    for (std::string& argument : args) {
+        if (argument.find(LOOKUP_PREFIX) != argument.npos) {
+            argument = resolveLookupVariable(argument, lookupTable);
+        } else if (argument.starts_with(RANDOM_PREFIX)) {
+            if (!customResolver)
+                throwError<NotSupportedException>("? Syntax Not Supported");
+            argument = customResolver(type, argument.substr(1));
+        }
+    }
+    return decodeCommand(type, args);
 }
 
 void decode(std::string_view data, const LookupTable& lookupTable, const GameItemResolver& customResolver,
             int duplicate, GameItemList& outList) {
+    if (duplicate == 1)
+        return outList.push_back(decode(data, lookupTable, customResolver));
     ItemRecipe recipe(data, lookupTable, customResolver);
     for (int copy = 0; copy < duplicate; ++copy)
         outList.push_back(recipe.make());

@@ -43,6 +43,12 @@ TEST_F(Items, BadStringsSayWhatIsWrong) {
         EXPECT_EQ(failureOf([&] { decode(bad.first, {}); }), bad.second);
     EXPECT_EQ(log.errors, Texts{"Error Decoding GameItem: currency - gem"});
     log.clear();
+
+    // The arguments are read in their order, each filled in or resolved before the next.
+    EXPECT_EQ(failureOf([] { decode("currency(?Unknown(1),$amount)", {}, randomVariableResolver); }),
+              "Unsupported item resolver type: Unknown");
+    EXPECT_EQ(failureOf([] { decode("currency(?RandomInt(1,3),$amount)", {}, randomVariableResolver); }),
+              "$ Syntax Not Supported - No LookUp Table is available");
 }
 
 TEST_F(Items, VariablesAreFilledInAndEachCopyIsRolled) {
