@@ -178,21 +178,26 @@ std::string_view withoutLeadingSpace(std::string_view text) {
     return trimmed.empty() ? trimmed : text.substr(trimmed.data() - text.data());
 }
 
-/// The name, and the text between the parentheses after it.
+/// The name, and the text between the parentheses after it. The name ends at the first "(" met outside any pair of
+/// parentheses, and the text at the ")" that closes it; what follows is ignored. Without such a "(" all of it is name.
 std::pair<std::string_view, std::string_view> parseCommand(std::string_view command) {
     const std::string_view text = withoutLeadingSpace(command);
-    const std::size_t opening = text.find_first_of("()");
-    if (opening == text.npos && !text.empty())
-        return {text, {}};
-    if (opening != text.npos && opening > 0 && text[opening] == '(') {
-        std::ptrdiff_t depth = 0;
-        for (std::size_t position = opening; position < text.size(); ++position) {
-            depth += (text[position] == '(') - (text[position] == ')');
-            if (depth == 0)
-                return {text.substr(0, opening), text.substr(opening + 1, position - opening - 1)};
+    std::ptrdiff_t depth = 0;
+    std::size_t opening = text.npos;
+    for (std::size_t position = 0; position < text.size(); ++position) {
+        if (text[position] == '(') {
+            if (depth == 0 && opening == text.npos)
+                opening = position;
+            ++depth;
+        } else if (text[position] == ')' && --depth == 0 && opening != text.npos) {
+            if (opening == 0)
+                break;
+            return {text.substr(0, opening), text.substr(opening + 1, position - opening - 1)};
         }
     }
-    throwError<ArgumentException>(fmt::format("Invalid Command: {}", command));
+    if (depth != 0 || text.empty() || opening != text.npos)
+        throwError<ArgumentException>(fmt::format("Invalid Command: {}", command));
+    return {text, {}};
 }
 
 } // namespace

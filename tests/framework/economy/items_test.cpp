@@ -189,7 +189,8 @@ TEST_F(TextTemplates, Evaluate) {
                                                          {"NUM(1.23456)", "1.235"},
                                                          {"PER1(0.125)", "12.5%"},
                                                          {"FORMAT(3,F2)", "3.00"},
-                                                         {"FILL(key,GETTEXT(a),5)", "b x 5"}};
+                                                         {"FILL(key,GETTEXT(a),5)", "b x 5"},
+                                                         {"a)(", "a)("}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(solve(text), expected) << text;
 
@@ -203,6 +204,9 @@ TEST_F(TextTemplates, SayWhatIsWrong) {
                                                          {"ADD(1,,2)", "Invalid Command: "},
                                                          {"MUL(2,3", "Invalid Command: MUL(2,3"},
                                                          {"mul(2,3)", "Unsupported Command: mul"},
+                                                         {"a)((b)", "Unsupported Command: a)("},
+                                                         {"(a)", "Invalid Command: (a)"},
+                                                         {"a)", "Invalid Command: a)"},
                                                          {"GETNUM(x)", "x"}};
     for (const auto& bad : cases)
         EXPECT_EQ(failureOf([&] { solve(bad.first); }), bad.second);
