@@ -225,7 +225,8 @@ CanvasInfiniteListBinderBase::Batches CanvasInfiniteGridListBinder::recalculateV
     if (maxBatchSize > 0)
         batchSize = std::min(batchSize, maxBatchSize);
     startOffset = {padding.left, padding.top};
-    startOffset[across()] += (room - lengthOf(batchSize, cellSize[across()], spacing[across()])) / 2;
+    // A row is centred as if each cell brought its spacing after it, the last one too.
+    startOffset[across()] += (room - (cellSize[across()] + spacing[across()]) * static_cast<float>(batchSize)) / 2;
     return {batchSize, cellSize[along()], spacing[along()]};
 }
 

@@ -299,6 +299,28 @@ children: {{Content: {{anchor: fill-top, CanvasInfiniteListBinder: {{subUITempla
     }
 }
 
+TEST_F(ListTest, AVirtualizedGridCentresItsRowsCountingTheSpacingAfterEachCell) {
+    for (int i = 0; i < 10; ++i)
+        rows->add(row(i));
+    for (const auto& [limit, perRow, left] : {std::tuple(-1, 4, 50.0f), {3, 3, 105.0f}}) {
+        SceneObject& view = bind(list, fmt::format(R"(
+size: [540, 950]
+ScrollRect: {{movement: Clamped}}
+children: {{Content: {{anchor: fill-top, CanvasInfiniteGridListBinder: {{subUITemplate: '@Test/Row', cellSize: [100, 100],
+    spacing: [10, 10], maxBatchSize: {}}}}}}})",
+                                                   limit));
+        runFrames(2);
+        const Engine::Rect content = view.find("Content")->rectTransform().worldBounds();
+        std::map<std::string, Engine::Rect> boxes;
+        for (const Probe* item : view.getComponentsInChildren<Probe>())
+            boxes[item->last()] = item->rectTransform().worldBounds();
+        EXPECT_NEAR(boxes.at("0").x - content.x, left, 0.01f) << limit;
+        EXPECT_NEAR(boxes.at(std::to_string(perRow)).x - content.x, left, 0.01f) << limit;
+        EXPECT_NEAR(boxes.at("0").yMax() - boxes.at(std::to_string(perRow)).yMax(), 110, 0.01f) << limit;
+        view.destroy();
+    }
+}
+
 TEST_F(ListTest, AVirtualizedListShowsTheRightItemsAcrossOrFromItsFarEnd) {
     for (int i = 0; i < 500; ++i)
         rows->add(row(i));
