@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/hash.h"
 #include "game/info/namespaces.h"
 
 #include <boost/describe/enum.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +31,8 @@ struct OverlayOption {
 
     constexpr bool has(Flag flag) const { return (flags & flag) == flag; }
     bool operator==(const OverlayOption&) const = default;
+    /// The top bar's position in the high byte, the flags in the low one.
+    constexpr std::size_t hash() const { return std::size_t{static_cast<std::uint8_t>(topBarPosition)} << 8 | flags; }
 
     static const OverlayOption Off, FullScreen, FullScreenMenu, FullScreenMenuCurrency, HalfScreen, Combat;
 
