@@ -150,7 +150,7 @@ class CanvasRichTextTypeWriterBinder final : public CanvasTypeWriterBinderBase {
         if (visible < 0 || visible >= length())
             return;
         const float step = secondsPerCharacter();
-        for (timer += delta(); visible < length() && timer >= step; timer -= step)
+        for (timer += delta(); visible < length() && timer > step; timer -= step)
             ++visible;
         myText->setVisibleCharacters(visible);
     }

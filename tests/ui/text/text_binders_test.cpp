@@ -116,6 +116,16 @@ TEST_F(TextBinderTest, TypewritersTypeOrShowAllWithoutSpeed) {
     EXPECT_EQ(rich.visibleCharacters(), 7);
 }
 
+TEST_F(TextBinderTest, ARichTypewriterUncoversACharacterOnlyOnceMoreThanItsStepHasPassed) {
+    TypeWriterElement element;
+    const ZuText& rich = label(element, "{ZuText: {}, CanvasRichTextTypeWriterBinder: {charsPerSecond: 60}}");
+    element.setText("abcdef");
+    for (const int visible : {0, 1, 2, 3}) {
+        runFrames(); // a frame lasts exactly one step
+        EXPECT_EQ(rich.visibleCharacters(), visible);
+    }
+}
+
 TEST_F(TextBinderTest, LoadingDotsComeOneByOneAndStartOver) {
     UIElement element;
     const ZuText& text = label(element, "{ZuText: {text: Go...}, RichTextLoadingDotEffectBinder: {wrapMode: Loop}}");
