@@ -38,7 +38,8 @@ protected:
         if (!rawTemplate && myText)
             rawTemplate = myText->text();
         monitorVariables();
-        write();
+        if (myText) // without a label, only a text given later has anything to say
+            write();
         monitorProperties();
     }
 
@@ -57,7 +58,7 @@ protected:
 
     void write() {
         if (!myText)
-            return LogUtil::logError("Text is Null at SceneObject: " + name());
+            return LogUtil::logError("Text is null at SceneObject: " + name());
         myText->setText(decorate(TextTemplateHelper::writeTemplate(pieces)));
     }
 

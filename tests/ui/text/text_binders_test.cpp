@@ -32,6 +32,16 @@ TEST_F(TextBinderTest, VariablesFollowTheCurrentTemplate) {
     EXPECT_EQ(text.text(), "Max");
 }
 
+TEST_F(TextBinderTest, ABinderWithoutALabelSaysSoAtEachWrite) {
+    TextElement element;
+    bind(element, "{name: Caption, CanvasTextBinder: {canChangeText: true}}");
+    element.setText("Lv.{level}");
+    element.setProperty("level", 2);
+    EXPECT_THAT(log.errors, testing::Each(std::string("Text is null at SceneObject: Caption")));
+    EXPECT_EQ(log.errors.size(), 2u);
+    log.clear();
+}
+
 TEST_F(TextBinderTest, ALanguageBringsItsFontAndTemplate) {
     addDataAsset("ZuLanguageSettings", "settings: [{key: English}, {key: French}]");
     addDataAsset("ZuRichTextFontSettings", "settings: [{language: French, fontPairs: [{fontTag: 0, fontPath: Bold}]}]");
