@@ -5,8 +5,8 @@ namespace Kelvo::Marchfall {
 namespace {
 
 template <class State>
-void link(GameStateID id, GameStateID next) {
-    GameStateMachine::instance().registerState(std::make_unique<State>(id, next), GameStateMachine::bootstrappingGroup);
+void link(GameStateID id, GameStateID next, const char* group = GameStateMachine::bootstrappingGroup) {
+    GameStateMachine::instance().registerState(std::make_unique<State>(id, next), group);
 }
 
 } // namespace
@@ -32,7 +32,8 @@ void registerStartUpStates() {
     link<PassingState>(SoundDelayLoad, UIInitialization);
     link<UIInitializationState>(UIInitialization, Landing);
     link<TutorialCinematicState>(TutorialCinematic, Landing);
-    link<LandingState>(Landing, DUNGEON_PRELOAD);
+    // The landing belongs with the play it leads to, and sees none of the start-up's data.
+    link<LandingState>(Landing, DUNGEON_PRELOAD, GameStateMachine::gameplayGroup);
 
     // A soft restart keeps the tables, the views and the battle scene.
     link<RestartGameState>(RestartGame, RestartVersionCheck);
