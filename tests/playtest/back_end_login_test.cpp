@@ -271,6 +271,19 @@ TEST_F(BackEndLoginTest, OtherFailuresOfTheLoginAreRetriedOrRestartedAsThePlayer
     EXPECT_EQ(userId(), "player-1");
 }
 
+TEST_F(BackEndLoginTest, AReplyWhoseMembersAreNotOfTheirKindsFailsTheLoginAsAnUnreadableOneDoes) {
+    const std::string newUser = "/authenticationService/androidNewUserAuth";
+    for (const char* reply : {R"({"profile": 5, "sessionToken": "session-1"})", R"({"sessionToken": ["session-1"]})",
+                              R"({"timestamp": "soon"})", R"({"profile": {"userId": "player-1"}, "sessionToken")"}) {
+        stub.serve(newUser, {.body = reply});
+        launch(stub.url());
+        EXPECT_EQ(dialogButtons(), Buttons{"softRestartButton"}) << reply << ": the player is told, not left loading";
+        EXPECT_EQ(GameStateMachine::instance().currentState(), BackEndLogin) << reply;
+        game.stop();
+        forgetThePlayer();
+    }
+}
+
 TEST_F(BackEndLoginTest, TheLoginNamesTheTablesToPlayWithAndARestartAfterTheyChangedRelaunches) {
     const Bytes bytes = PackedBinarySerializer().serialize(
         GlossaryInfo::layout(), *readRows(GlossaryInfo::layout(), "[{key: downloaded_term, localizationKey: k}]"));

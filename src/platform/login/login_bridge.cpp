@@ -8,6 +8,8 @@
 #include "framework/services/service_manager.h"
 #include "platform/platform_controller.h"
 
+#include <utility>
+
 namespace Kelvo::Platform {
 
 Future<UserData> LoginBridge::login(const LoginParam& param) {
@@ -19,9 +21,12 @@ Future<UserData> LoginBridge::login(const LoginParam& param) {
     const Future<LocalUserDataPtr> local = has(UserDataLocation::Local)
                                                ? LocalUserDataController::instance().loadLocalUserData()
                                                : futures::success(LocalUserDataPtr());
-    return server.combine(local, [](const AuthenticationResultData& auth, const LocalUserDataPtr& localData) {
-        return UserData(auth.profileData, localData);
-    });
+    // The document is made apart from the meeting of the two parts: a reply whose members are not of their kinds
+    // fails the login as an unreadable reply does, where a throw in the meeting would leave it unanswered.
+    return server
+        .combine(local, [](const AuthenticationResultData& auth,
+                           const LocalUserDataPtr& localData) { return std::pair(auth.profileData, localData); })
+        .tryMap([](const std::pair<Json, LocalUserDataPtr>& parts) { return UserData(parts.first, parts.second); });
 }
 
 Future<AuthenticationResultData> AndroidLoginBridge::serverAuth(const LoginParam& param) {
