@@ -70,7 +70,10 @@ UserData::UserData(Json serverData, LocalUserDataPtr localData)
 
     if (!server.isNull()) {
         login->sessionToken = server.getString(sessionTokenMember);
-        login->timestamp = Protocol::getObject<DateTime>(server, "timestamp");
+        // A reply without the server's time leaves the device's, as a login without the back end does: the earliest
+        // time there is would set the game's clock to the first year, and stamp every save with it.
+        if (const Json* serverTime = server.find("timestamp"); serverTime && !serverTime->isNull())
+            login->timestamp = Protocol::fromJson<DateTime>(*serverTime);
     }
     login->isNewData = local ? local->isNewData() : server.getBoolean("isNewUser");
     login->lastSaveTimestamp =

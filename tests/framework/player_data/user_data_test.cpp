@@ -1,6 +1,7 @@
 #include "core/errors.h"
 #include "core/observable/keyed_set.h"
 #include "core/singleton.h"
+#include "core/time/date_time.h"
 #include "framework/player_data/feature_controller.h"
 #include "framework/player_data/persisted_records.h"
 #include "framework/player_data/user_data.h"
@@ -75,6 +76,18 @@ TEST_F(PlayerDocument, MergesTheServerPartIntoTheLocalOne) {
     EXPECT_FALSE(both.isNewData());
     EXPECT_EQ(both.sessionToken(), "secret");
     EXPECT_THAT(both.toString(), testing::Not(testing::HasSubstr("secret")));
+}
+
+TEST_F(PlayerDocument, TheServersTimeIsTheOneInTheReplyAndElseTheDevices) {
+    const DateTime before = DateTime::utcNow();
+    EXPECT_EQ(UserData(Json::parse(R"({"timestamp":1798977600000})"), nullptr).timestamp(),
+              DateTime::fromUnixTimeMilliseconds(1798977600000));
+    // A reply that lacks it, as a damaged or an older one may, does not set the game's clock to the first year.
+    for (const char* reply : {R"({"sessionToken":"s"})", R"({"timestamp":null})", "null"}) {
+        const UserData data(Json::parse(reply), nullptr);
+        EXPECT_GE(data.timestamp(), before) << reply;
+        EXPECT_LE(data.timestamp(), DateTime::utcNow()) << reply;
+    }
 }
 
 TEST_F(PlayerDocument, TheBackEndsProfileKeepsTheNameThePlayerHasOnTheDevice) {
