@@ -18,7 +18,9 @@ it declines when it comes. The first round also raises the summon level, opens a
 that a hero's star brings, and each round while there is one the relics' summon level. The game then runs in the window
 with --frame-times and xdotool presses those buttons, round after round, with a spell of idling on the home screen
 between rounds; each step waits for what the step before it opened or closed, as the game's own file of frame times
-tells. Only frames after the home screen first appears count. The run ends with the screens and popups that it opened
+tells. At launch the calendars of a day's first login (in UTC) are closed by the back key whenever they come, as the
+learning and the window may fall on either side of midnight, and the reward of the time away by its button. Only
+frames after the home screen first appears count. The run ends with the screens and popups that it opened
 and the steps of the round that found no button or did not open what they name, which the run left out; --round-only
 plays the round without a window alone and tells what each step found.
 
@@ -409,6 +411,10 @@ FALL_BACK_SECONDS = 32
 PATIENT_SECONDS = 90
 # What closes the reward of the time away, which the game shows at launch.
 WELCOME = "OfflineRewardUI/confirmButton"
+# What comes before it when the launch is the first of a day (in UTC) since the last: the calendars of the logins, one
+# after another, each answered by the back key. Whether it comes hangs on the hour at which the player was made, the
+# learning played and the window opened, which need not share a day: shortly after midnight one may and the other not.
+LOGIN = "DailyLoginUI"
 # Its rewards differ from launch to launch, and with them the rows of tiles above that button: this is how far a row of
 # them moves it, on a screen 960 pixels high.
 WELCOME_ROW = 45
@@ -757,15 +763,8 @@ def learn_places(playtest, folder, size, clock, visits, online=None, tell=None):
     with ScriptedPlayer(playtest, folder, size, clock, online) as player:
         # The reward of the time away greets a returning player at launch, and takes no back key: its button closes
         # it. A new player has none.
-        if visits is not NEW_PLAYER and player.seconds_until(WELCOME, PATIENT_SECONDS) is not None:
-            learned = resolve(parse_tree(player.do("tree") or []), WELCOME)
-            if learned:
-                # Where the window's rewards may have put it: a row more or fewer.
-                row = round(WELCOME_ROW * int(size.split("x")[1]) / 960)
-                places[WELCOME] = [(learned[0], learned[1] + row * k) for k in (0, 1, -1, 2, -2)]
-            player.do(f"tap {WELCOME}")
-            if tell:
-                tell(f"   at launch {WELCOME:44s} ok")
+        if visits is not NEW_PLAYER:
+            learn_welcome(player, size, places, tell)
         player.do("play")
         home = set(panels_of(parse_tree(player.do("tree") or [])))
         for v, visit in enumerate(visits):
@@ -845,6 +844,32 @@ def learn_places(playtest, folder, size, clock, visits, online=None, tell=None):
                         player_home(player, home, places)
             player_home(player, home, places)
     return places, durations, dismissed, missing
+
+
+def learn_welcome(player, size, places, tell=None):
+    """Closes what greets the returning player at launch and learns where the button of the reward of the time away
+    is: the calendars of a day's first login, which come before that reward and hold it back while they are shown,
+    are closed by the back key on the way."""
+    waited = 0
+    while waited < PATIENT_SECONDS:
+        objects = parse_tree(player.do("tree") or [])
+        if learned := resolve(objects, WELCOME):
+            # Where the window's rewards may have put it: a row more or fewer.
+            row = round(WELCOME_ROW * int(size.split("x")[1]) / 960)
+            places[WELCOME] = [(learned[0], learned[1] + row * k) for k in (0, 1, -1, 2, -2)]
+            player.do(f"tap {WELCOME}")
+            if tell:
+                tell(f"   at launch {WELCOME:44s} ok")
+            return
+        if LOGIN in panels_of(objects):
+            player.do("back")
+            if tell:
+                tell(f"   at launch {LOGIN:44s} closed it")
+            player.do("wait 0.5")
+            waited += 0.5
+            continue
+        player.do("wait 0.25")
+        waited += 0.25
 
 
 def player_home(player, home, places):
@@ -1017,15 +1042,30 @@ def is_home(log):
 
 
 def welcome(game, log, window, places):
-    """Closes the reward of the time away by its button, as it comes at launch, before any back key: one pressed while
-    it comes may leave its button deaf."""
-    if WELCOME in places and wait_for(game, log, lambda: has_opened(log, WELCOME), 15):
-        for tries in range(10):
-            wait_for(game, log, lambda: False, 2 if tries < 2 else 0.5)
-            window.click(*welcome_place(places, tries))
-            if wait_for(game, log, lambda: not has_opened(log, WELCOME), 3):
-                return
-        print("  the reward of the time away did not close", flush=True)
+    """Closes what greets the player at launch: the calendars of a day's first login by the back key, each as it comes,
+    whether or not the learning saw them, and then the reward of the time away by its button, before any other back
+    key: one pressed while it comes may leave its button deaf."""
+    for _ in range(10):
+        if not wait_for(game, log, lambda: has_opened(log, LOGIN) or has_opened(log, WELCOME), 15) or \
+                not has_opened(log, LOGIN):
+            break
+        print("  closing the calendars of the day's login", flush=True)
+        # Each calendar is a popup of its own, the next one coming in where the last was, and a back key takes one
+        # only once it has come in.
+        wait_for(game, log, lambda: False, 1)
+        window.back()
+        wait_for(game, log, lambda: not has_opened(log, LOGIN), 2)
+    if not has_opened(log, WELCOME):
+        return
+    if WELCOME not in places:
+        print("  the reward of the time away came, but its button was not learnt", flush=True)
+        return
+    for tries in range(10):
+        wait_for(game, log, lambda: False, 2 if tries < 2 else 0.5)
+        window.click(*welcome_place(places, tries))
+        if wait_for(game, log, lambda: not has_opened(log, WELCOME), 3):
+            return
+    print("  the reward of the time away did not close", flush=True)
 
 
 def welcome_place(places, tries):
