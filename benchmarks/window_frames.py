@@ -78,6 +78,9 @@ WORK_SHOWN = [("uploads", "uploads", 1, 0), ("kpx up", "uploaded", 1000, 0), ("u
               ("faults", "faults", 1, 0), ("wk flt", "workerFaults", 1, 0), ("pr run", "presentingRunning", 1, 2),
               ("pr wts", "presentingWaits", 1, 0)]
 PATIENCE_SECONDS = 30
+# How far past a sixtieth of a second the summary tells the late intervals apart by, in milliseconds: a little, more
+# than a millisecond, half a frame, and a whole frame (a refresh missed).
+LATE_BY = [0.1, 1, BUDGET / 2, BUDGET]
 
 # The player of the run: well on in the first worlds, with every feature open, and with enough in the purse, the pack
 # and the keys for each visit of a round to do what it does round after round. It plays for a little longer than the
@@ -1451,6 +1454,11 @@ def summarise(path):
     busy = [frame for frame in frames if frame["busy"] > BUDGET]
     print(f"{len(frames)} frames in {minutes:.1f} minutes after the home screen first appeared")
     print(f"intervals above {BUDGET:.1f} ms: {len(late)}; frames busy for longer than that: {len(busy)}")
+    # Where the host paces the frames by its own clock, the intervals scatter by a few hundredths of a millisecond
+    # around a sixtieth of a second, and half of them come out above it: how far past it they were tells those from
+    # a refresh missed.
+    print("of those intervals, past it by more than " + ", ".join(
+        f"{past:.1f} ms: {sum(frame['interval'] > BUDGET + past for frame in late)}" for past in LATE_BY))
     total_busy = sum(frame["busy"] for frame in frames)
     total_driver = sum(frame["driver"] for frame in frames)
     print(f"the driver's share of the busy time: {total_driver / total_busy:.0%} of all frames, "
