@@ -73,7 +73,7 @@ WORK_SHOWN = [("uploads", "uploads", 1, 0), ("kpx up", "uploaded", 1000, 0), ("u
               ("batches", "batches", 1, 0), ("kverts", "vertices", 1000, 1), ("screens", "filled", SCREEN, 2),
               ("scaled", "scaled", SCREEN, 2), ("faded", "faded", SCREEN, 2), ("redrawn", "redrawn", SCREEN, 2),
               ("changed", "changed", SCREEN, 2), ("drv run", "driverRunning", 1, 1), ("drvwait", "driverWaiting", 1, 2),
-              ("mainwt", "mainWaiting", 1, 2), ("picts", "picturesRunning", 1, 1),
+              ("mainwt", "mainWaiting", 1, 2), ("main rn", "mainRunning", 1, 1), ("picts", "picturesRunning", 1, 1),
               ("others", "othersRunning", 1, 1), ("stalled", "machineStalled", 1, 1),
               ("faults", "faults", 1, 0), ("wk flt", "workerFaults", 1, 0), ("pr run", "presentingRunning", 1, 2),
               ("pr wts", "presentingWaits", 1, 0)]

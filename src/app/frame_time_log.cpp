@@ -30,7 +30,7 @@ void FrameTimeLog::start(const std::string& file) {
     out << "# launch\nsinceShown\tbusy\tdrawing\tpresenting\tstate\tstage\tpopup\tuploads\tuploaded\tuploadsAfterUse"
            "\ttexturesMade\tmaking\tafterShown\ttargets\tbatches\tvertices\tfilled\tscaled\tfaded\tredrawn\tchanged"
            "\tdriverRunning\tdriverWaiting\tmainWaiting\tpicturesRunning\tothersRunning\tmachineStalled\tfaults\tpresen"
-           "tingRunning\tpresentingWaits\tuploading\tworkerFaults\n";
+           "tingRunning\tpresentingWaits\tuploading\tworkerFaults\tmainRunning\n";
     out.flush();
     Engine::Application& application = Engine::Application::instance();
     if (Engine::RenderDevice* device = application.host().renderDevice())
@@ -66,14 +66,14 @@ void FrameTimeLog::endFrame() {
     const double sinceShown = hasShown ? millisecondsOf(shown - lastShown) : 0;
     out << fmt::format(
         "{:.3f}\t{:.3f}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{}\t{}\t{:.3f}\t{:.3f}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}"
-        "\t{:.3f}\t{:.3f}\t{:.3f}\t{:.3f}\t{:.3f}\t{:.3f}\t{}\t{:.3f}\t{}\t{:.3f}\t{}\n",
+        "\t{:.3f}\t{:.3f}\t{:.3f}\t{:.3f}\t{:.3f}\t{:.3f}\t{}\t{:.3f}\t{}\t{:.3f}\t{}\t{:.3f}\n",
         sinceShown, millisecondsOf(shown - started), millisecondsOf(stats.drawingTime),
         millisecondsOf(stats.presentingTime), whereTheGameIs(), work.uploads, work.uploadedPixels, work.uploadsAfterUse,
         work.texturesMade, work.makingMilliseconds, work.afterShownMilliseconds, work.targets, work.batches,
         work.vertices, work.filledPixels, work.scaledPixels, work.fadedPixels, work.redrawnPixels, work.changedPixels,
         load.driverRunning, load.driverWaiting, load.mainWaiting, load.picturesRunning, load.othersRunning,
         load.machineStalled, load.faults, millisecondsOf(stats.presentingProcessorTime), stats.presentingWaits,
-        work.uploadingMilliseconds, load.workerFaults);
+        work.uploadingMilliseconds, load.workerFaults, load.mainRunning);
     lastShown = shown;
     hasShown = true;
     if (shown - lastFlush > std::chrono::seconds(1)) {

@@ -204,7 +204,10 @@ ProcessorLoad ProcessorLoadReader::sinceLast() {
         if (thread.kind == ThreadKind::main || thread.kind == ThreadKind::driver)
             load.faults += state->readFaults(thread);
         switch (thread.kind) {
-        case ThreadKind::main: load.mainWaiting += double(waiting) / perMillisecond; break;
+        case ThreadKind::main:
+            load.mainRunning += double(running) / perMillisecond;
+            load.mainWaiting += double(waiting) / perMillisecond;
+            break;
         case ThreadKind::driver:
             load.driverRunning += double(running) / perMillisecond;
             load.driverWaiting += double(waiting) / perMillisecond;

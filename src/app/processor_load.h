@@ -14,6 +14,7 @@ struct ProcessorLoad {
     double driverRunning = 0;      ///< milliseconds that the threads of a driver that draws on the processor ran
     double driverWaiting = 0;      ///< milliseconds in which they were ready to run and waited for a processor
     double mainWaiting = 0;        ///< the same of the main thread
+    double mainRunning = 0;        ///< milliseconds that the main thread ran
     double picturesRunning = 0;    ///< milliseconds that the picture workers ran
     double othersRunning = 0;      ///< milliseconds that the program's other threads (sound, saving) ran
     double machineStalled = 0;     ///< milliseconds in which some thread on the machine waited for a processor

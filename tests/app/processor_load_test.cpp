@@ -62,6 +62,23 @@ TEST(ProcessorLoad, CountsEachThreadByWhatItIsNamedAfterAndOnlySinceTheReadingBe
     EXPECT_LT(after.picturesRunning, 10);
 }
 
+TEST(ProcessorLoad, TellsTheMainThreadsWorkFromItsSleep) {
+#ifndef __linux__
+    GTEST_SKIP() << "only Linux keeps the counters read";
+#endif
+    ProcessorLoadReader reader;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < until)
+        ;
+    const ProcessorLoad worked = reader.sinceLast();
+    // What it waited for a processor meanwhile is not running, and a busy machine may take a good share of it.
+    EXPECT_GT(worked.mainRunning, 50);
+    EXPECT_LT(worked.mainRunning, 250);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(reader.sinceLast().mainRunning, 50);
+}
+
 TEST(ProcessorLoad, TellsTheFramesOwnFaultsFromTheWorkers) {
 #ifndef __linux__
     GTEST_SKIP() << "only Linux keeps the counters read";
