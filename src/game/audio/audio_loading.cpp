@@ -97,6 +97,7 @@ void AudioClipLoader::unloadAudioClip(const std::string& path) {
 struct AudioLoadSettings::Loads {
     Future<AudioEventSettings> settingFuture;
     Future<AudioClipPtr> future; // empty until `load`
+    Future<> loaded;             // the same, without the clip, as `load` hands it out
 };
 
 AudioLoadSettings::AudioLoadSettings(std::string channel, std::string eventName, bool loop,
@@ -131,19 +132,24 @@ AudioClipPtr AudioLoadSettings::clip() const {
     return nullptr;
 }
 
-Future<AudioClipPtr> AudioLoadSettings::load() {
+Future<> AudioLoadSettings::load() {
     const Future<AudioEventSettings>& settingFuture = loads->settingFuture;
     Future<AudioClipPtr>& future = loads->future;
     if (!settingFuture.isCompleted())
         LogUtil::logWarning("Audio Clip setting not ready for load: " + eventName);
-    if (!future)
+    if (!future) {
         future = settingFuture.flatmap([](const AudioEventSettings& settings) {
             return futures::exceptionToFailure([&] {
                 const auto options = settings.isLocal ? AssetLoadOption::ForceLoadLocal : AssetLoadOption::None;
                 return AudioClipLoader::instance().loadAudioClip(settings.clipPath, options);
             });
         });
-    return future;
+        // One future for every caller, heard here: what fails is kept for `clip`, which names it at each play. A
+        // load that is over already is handed on as it stands, since a future derived from it would fail before
+        // anything could listen.
+        loads->loaded = future.isFailure() ? futures::failure(future.exception()) : future.asAny().onFailure([] {});
+    }
+    return loads->loaded;
 }
 
 void AudioLoadSettings::unload() {
@@ -152,6 +158,7 @@ void AudioLoadSettings::unload() {
         return;
     AudioClipLoader::instance().unloadAudioClip(settings().clipPath);
     future = {};
+    loads->loaded = {};
 }
 
 } // namespace audio

@@ -44,7 +44,10 @@ public:
     /// Null, with the reason in the log, unless the clip has arrived.
     AudioClipPtr clip() const;
 
-    Future<AudioClipPtr> load();
+    /// The clip's load, shared by every load of the event, without its value (`clip` reads that). A clip that cannot
+    /// be had is reported where its load fails, and each play of the event reports it again, so the event hears the
+    /// failure itself: a caller may start the load and never wait for it.
+    Future<> load();
     void unload();
 
     std::string channel;

@@ -196,12 +196,7 @@ Future<> EngineAudioStudio::loadSound(const std::string& channel, const std::str
         event->channel = channel;
         event->loop = loop;
     }
-    // A load that has failed already is handed on as it stands: a future derived from it would fail inside this
-    // call, before the caller could listen to it, and be reported as a failure that nobody handles.
-    const Future<AudioClipPtr> load = event->load();
-    if (load.isFailure())
-        return futures::failure(load.exception());
-    return load.asAny();
+    return event->load();
 }
 
 void EngineAudioStudio::unloadSound(const std::string& eventName) {

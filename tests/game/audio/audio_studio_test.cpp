@@ -138,6 +138,23 @@ TEST_F(AudioStudioTest, AClipThatFailedToLoadFailsEveryLaterLoadOnlyToItsCaller)
     log.clear();
 }
 
+// The interface's sounds and a settings asset's preloads start loads that nobody waits for.
+TEST_F(AudioStudioTest, AClipThatCannotBeHadIsLoggedOnceHoweverManyLoadsNobodyWaitsFor) {
+    addDataAsset("Gone", "{preloadChannel: UI, eventSettingsList: [{eventName: gone, clipPath: Nowhere}]}");
+    for (int load = 0; load < 3; ++load)
+        studio->loadAudio("lost");
+    await(studio->loadAudioSettings({"Gone"}));
+    studio->loadAudio("gone");
+    runFrames(3);
+    EXPECT_THAT(log.errors, testing::ElementsAre("Audio file load failed: Nowhere"));
+    EXPECT_THAT(log.warnings, testing::IsEmpty());
+    log.clear();
+
+    EXPECT_FALSE(studio->play("UI", "lost"));
+    EXPECT_THAT(log.errors, testing::ElementsAre("Audio Clip has failed to load: Nowhere"));
+    log.clear();
+}
+
 TEST_F(AudioStudioTest, AnEventLoadedIntoAnotherChannelMovesThereAndStartsItsLimiterAfresh) {
     await(studio->loadSound("UI", "hit", 1, false));
     ASSERT_TRUE(studio->play("UI", "hit"));
