@@ -166,6 +166,7 @@ TEST_F(TableDownloadPlay, AFailedDownloadIsPutToThePlayerAndRetriedUntilItComesW
         game.start();
         ASSERT_TRUE(runUntilErrorDialog()) << fault;
         EXPECT_EQ(GameStateMachine::instance().currentState(), InfoDownload) << fault;
+        EXPECT_THAT(textsOf(*findShown("LoadingUI/loadingBar").front()), testing::Contains("0.00%")) << fault;
         EXPECT_FALSE(Files::exists(cachedFile())) << fault;
 
         mended = true;

@@ -34,6 +34,9 @@ void LoadingUI::showPanel(const std::string& loadingText, bool showLoadingBar) {
     UserServerRequestClient& backEnd = UserServerRequestClient::instance();
     const bool isQueueLong = backEnd.pendingRequestCount() > longQueue;
     loadingBar.setEnabled(isQueueLong || showLoadingBar);
+    // Each showing starts from an empty bar, also one that follows another without a hide between them: the start
+    // shows its steps one after the other, and a step whose work has not begun is not done.
+    showProgress(0);
     if (isQueueLong)
         monitorProgress(backEnd.pendingRequestsFuture());
     setProperty("loadingText", loadingText);

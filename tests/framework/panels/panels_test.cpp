@@ -127,6 +127,25 @@ TEST_F(PanelsTest, TheLoadingBarOnlyRises) {
     EXPECT_EQ(textOf("loadingBar"), "100.00%");
 }
 
+// The start shows its steps one after the other without hiding the panel between them.
+TEST_F(PanelsTest, AShowingThatFollowsAnotherStartsFromAnEmptyBar) {
+    auto& loading = attach<LoadingUI>("LoadingUI");
+    loading.showPanel("Reading the tables...", true);
+    loading.monitorProgress(futures::success());
+    EXPECT_EQ(textOf("loadingBar"), "100.00%");
+
+    loading.showPanel("Fetching the maps...", true);
+    const Promise<> download; // not begun, and failed in the end
+    loading.monitorProgress(download.future());
+    runFrames(2);
+    EXPECT_EQ(textOf("loadingBar"), "0.00%");
+    loading.updateLoadingBar(0.25f);
+    EXPECT_EQ(textOf("loadingBar"), "25.00%");
+    download.reject("gone");
+    runFrames(2);
+    EXPECT_EQ(textOf("loadingBar"), "100.00%") << "a failed step is over";
+}
+
 TEST_F(PanelsTest, ALongQueueOfBackEndCallsGetsTheLoadingBar) {
     auto& loading = attach<LoadingUI>("LoadingUI");
     Engine::Device::instance().overrideReachability(true);
