@@ -139,6 +139,16 @@ TEST_F(StartUpTest, AnOpeningBattleThatCannotBeLoadedGoesOnToLanding) {
     EXPECT_GT(heroCount(), 0);
 }
 
+// Its stage may wait long for the sounds, which come in the background.
+TEST_F(StartUpTest, TheOpeningBattleLoadsBehindTheLoadingScreen) {
+    launch();
+    ASSERT_TRUE(game.runUntil([] { return GameStateMachine::instance().currentState() == TutorialCinematic; }, 60));
+    ASSERT_EQ(Dungeon::DungeonManager::getWorld(), nullptr);
+    EXPECT_FALSE(findShown("LoadingUI").empty());
+    ASSERT_TRUE(game.runUntil([] { return Dungeon::DungeonManager::getWorld() != nullptr; }, 30));
+    EXPECT_TRUE(findShown("LoadingUI").empty());
+}
+
 TEST_F(StartUpTest, ANewPlayerWhoQuitsAtAnyStepStillGetsTheStartingHeroes) {
     launch();
     // Up to the opening battle, which leaves the save alone and plays again at the next start.

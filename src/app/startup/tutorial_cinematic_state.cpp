@@ -45,7 +45,9 @@ void TutorialCinematicState::_onEnter() {
     if (!isOpeningDue(shared().showTutorials))
         return goToNextState();
 
-    LoadingUI::instance().hidePanel();
+    // The battle's stage may wait for its sounds, which come in the background and may take long on a slow
+    // connection: the loading screen stays until the battle starts, rather than an empty screen.
+    showLoading("Loading_Landing");
     TitleScreenUI::instance().hidePanel();
     showFirstScreen();
     Dungeon::DungeonGameplayUtil::cleanUp();
@@ -78,6 +80,7 @@ void TutorialCinematicState::_onEnter() {
 }
 
 void TutorialCinematicState::startBattle(const Dungeon::StageParam& stage) {
+    LoadingUI::instance().hidePanel();
     Dungeon::DungeonManager::ensureInstance().createWorld(stage);
     TemplatePoolManager::instance().incrementAndFlushAgeGreaterThan(maxPoolAge);
     Dungeon::ActionEventPool::instance().incrementAndFlushAgeGreaterThan(maxPoolAge);
