@@ -280,13 +280,16 @@ BigInt IFormationUnitGroup::totalCurrentHealth() const {
 }
 
 float IFormationUnitGroup::minRemainHealthPercentage() const {
+    // Whole quotients: a unit counts 1 at full health and 0 as soon as it has lost any, so that a healer takes the
+    // first group with a wounded unit.
     float lowest = 1;
     for (const CharacterController* character : characters) {
         if (!character->isAlive())
             continue;
         const UnitStatComponent& stat = character->stat();
-        lowest = std::min(lowest,
-                          BigIntFloat::divideToFloat01(stat.CurrentHealth().getValue(), stat.MaxHealth.finalValue()));
+        const BigInt& maxHealth = stat.MaxHealth.finalValue();
+        const float quotient = maxHealth.isZero() ? 0 : (stat.CurrentHealth().getValue() / maxHealth).toFloat();
+        lowest = std::min(lowest, quotient);
     }
     return lowest;
 }

@@ -77,7 +77,19 @@ TEST_F(UnitFormationTest, ASquadSharesItsStrengthAndReportsItsHealth) {
     hurt(character(0, 2), 125);
     EXPECT_EQ(total, 625);
     EXPECT_EQ(alive, 3);
-    EXPECT_EQ(group(0).minRemainHealthPercentage(), 0.5f);
+}
+
+TEST_F(UnitFormationTest, TheHealthLeftCountsWholeQuotientsOfTheLivingUnits) {
+    field({"knight", "pikemen"});
+    EXPECT_EQ(group(0).minRemainHealthPercentage(), 1);
+    EXPECT_EQ(group(1).minRemainHealthPercentage(), 1);
+
+    hurt(character(0), 500); // a hero at half health
+    EXPECT_EQ(group(0).minRemainHealthPercentage(), 0);
+    hurt(character(1, 2), 1); // one soldier scratched
+    EXPECT_EQ(group(1).minRemainHealthPercentage(), 0);
+    kill(character(1, 2)); // the rest stand at full health
+    EXPECT_EQ(group(1).minRemainHealthPercentage(), 1);
 }
 
 TEST_F(UnitFormationTest, ANewAccessoryKeepsTheLevelsGainedInBattle) {
