@@ -26,6 +26,8 @@ public:
     int particleCount() const { return static_cast<int>(particles.size()); }
     /// Seconds from `play` until the last particle of one round is gone.
     float totalDuration() const { return delay + duration + std::max(lifetime.x, lifetime.y); }
+    /// Seconds of one round of emitting, without its delay and its particles' lifetime.
+    float roundDuration() const { return duration; }
 
     float simulationSpeed() const { return simulationSpeed_; }
     void setSimulationSpeed(float value) { simulationSpeed_ = value; }

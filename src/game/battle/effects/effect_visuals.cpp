@@ -38,7 +38,7 @@ void ActionEventVisual::onCreated() {
 void TimedActionEventVisual::onCreated() {
     ActionEventVisual::onCreated();
     for (const auto* emitter : getComponentsInChildren<Engine::ParticleEmitter>())
-        duration = std::max(duration, emitter->totalDuration());
+        duration = std::max(duration, emitter->roundDuration());
     timer.setInterval(duration);
 }
 

@@ -37,7 +37,7 @@ private:
     std::unique_ptr<Registration> stopWatch; // by pointer, so that this header needs only the token's name
 };
 
-/// An effect that lasts `duration` seconds of battle time, or until its particles have played out if that is later.
+/// An effect that lasts `duration` seconds of battle time, or its longest round of emitting if that is longer.
 class TimedActionEventVisual final : public ActionEventVisual {
 public:
     void clear() override { timer.reset(); }

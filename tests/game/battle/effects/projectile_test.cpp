@@ -177,6 +177,27 @@ TEST_F(ProjectileTest, AnEffectSpawnedWhileCombatEffectsAreOffIsHiddenAndStillPl
     EXPECT_TRUE(active<Engine::ParticleEmitter>()[0]->isVisible()) << "the pooled copy is shown again";
 }
 
+TEST_F(ProjectileTest, ATimedEffectLastsItsOwnDurationOrItsLongestRoundOfEmitting) {
+    struct Case {
+        const char* name;
+        const char* emitter;
+        double lasts;
+    };
+    // Neither the particles' lifetime nor the delay before the round counts.
+    for (const Case& each :
+         {Case{"Long", "{duration: 0.5, lifetime: 1}", 0.5}, Case{"Late", "{delay: 0.4, lifetime: 2}", 0.2}}) {
+        addTemplate(std::string("Template/") + each.name,
+                    std::string("TimedActionEventVisual: {duration: 0.2}\nParticleEmitter: ") + each.emitter);
+        launch(std::string("ProjectileImmediate: {onSpawnEvents: [{eventType: SpawnEffect, stringData: ") + each.name +
+               "}]}");
+        runFrames(1);
+        ASSERT_EQ(active<ActionEventVisual>().size(), 1u) << each.name;
+        const float shown = DungeonTime::time();
+        runUntil([] { return active<ActionEventVisual>().empty(); }, 3);
+        EXPECT_NEAR(DungeonTime::time() - shown, each.lasts, 0.04) << each.name;
+    }
+}
+
 // A box grows, a polygon slides and a circle grows, each by its speed on battle time, until the shot is put away.
 TEST_F(ProjectileTest, ItsCollidersChangeOnBattleTimeAndAreAsTheyWereOnceItIsDisabled) {
     Engine::SceneObject& shot = instantiate(R"(
