@@ -207,6 +207,11 @@ int RelicController::getAffordableSummonCount(int most) const {
 
 Validation<RewardData> RelicController::summonRelic(int summonCount) {
     const Quote quote = quoteSummon(summonCount);
+    // The price is checked before the draw: a player who cannot pay hears so, even with nothing left to draw.
+    if (quote.refusal == ErrorMessage::RELIC_ALL_RELIC_ARE_MAX_LEVEL) {
+        if (const Quote payment = quoteCosts(quote.costs); !payment.isAllowed())
+            return payment.error();
+    }
     if (!quote.isAllowed())
         return quote.error();
     const std::vector<std::string> candidates = unfinishedRelics(rarity.getValue());

@@ -269,6 +269,26 @@ TEST_F(GrowthTest, FinishingARarityOfRelicsOpensTheNext) {
     EXPECT_EQ(owned("crown", ItemTypes::RelicShard), 0);
 }
 
+TEST_F(GrowthTest, ASummonIsPaidForBeforeItLooksForARelicToDraw) {
+    RelicRarityInfo last;
+    last.rarity = 2;
+    last.summonLevel = 2;
+    last.summonCosts = {"currency(hardCurrency,3)"};
+    last.levelTableId = "sure";
+    addRows<RelicRarityInfo>({last});
+    start();
+    auto& relics = RelicController::instance();
+    for (const char* relicId : {"horn", "crown"}) {
+        give({std::string("relicShard(") + relicId + ",1)"});
+        EXPECT_EQ(relics.levelUpRelic(relicId).value().successCount, 1) << relicId;
+    }
+    ASSERT_TRUE(relics.isAllMax(2));
+    EXPECT_EQ(refusalOf(relics.summonRelic(1)), "NOT_ENOUGH_COSTS");
+    give({"currency(hardCurrency,3)"});
+    EXPECT_EQ(refusalOf(relics.summonRelic(1)), "RELIC_ALL_RELIC_ARE_MAX_LEVEL");
+    EXPECT_EQ(owned("hardCurrency"), 3);
+}
+
 TEST_F(GrowthTest, ASummonDrawsAlikeFromTheRelicsOfItsRarityNotYetAtTheirLastLevel) {
     start();
     auto& relics = RelicController::instance();
