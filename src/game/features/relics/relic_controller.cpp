@@ -251,18 +251,19 @@ RelicController::RecycleQuote RelicController::quoteRecycle(const std::string& r
     return quote;
 }
 
-/// Pays first, so that those who hear of the new level see what is left for the next.
-void RelicController::storeLevelUp(const RelicRecord& relic, const StackableList& spent, int levels) {
+/// Pays first, so that those who hear of the new level see what is left for the next. A single try counts only a
+/// level gained; a run of tries counts what it gained, none included.
+void RelicController::storeLevelUp(const RelicRecord& relic, const StackableList& spent, int levels,
+                                   bool countsNoLevel) {
     InventoryController::instance().deductStackableItems(spent);
     relicSet->update(std::make_shared<RelicRecord>(relic));
-    if (levels == 0)
-        return;
     auto& statistics = StatisticsController::instance();
-    if (tryAdvanceRarity()) {
+    if (levels > 0 && tryAdvanceRarity()) {
         if (const RelicRarityInfo* next = RelicRarityInfo::manager().tryGetValue(rarity.getValue()))
             statistics.useFeature(StatisticKeys::upgradeRelicSummonLevel(next->summonLevel));
     }
-    statistics.useFeature(StatisticKeys::levelUpRelic(relic.relicId), levels);
+    if (levels > 0 || countsNoLevel)
+        statistics.useFeature(StatisticKeys::levelUpRelic(relic.relicId), levels);
 }
 
 Validation<bool> RelicController::levelUpRelicOnce(const std::string& relicId) {
@@ -273,7 +274,7 @@ Validation<bool> RelicController::levelUpRelicOnce(const std::string& relicId) {
     return ZuFeatureProcessException::guard([&] {
         const int levels = Random::instance().chance(relic.successRate()) ? 1 : 0;
         relic.levelRecord.incrementLevelIndex(levels);
-        storeLevelUp(relic, quote.costs, levels);
+        storeLevelUp(relic, quote.costs, levels, false);
         return levels > 0;
     });
 }
@@ -303,7 +304,7 @@ Validation<RelicLevelUpResult> RelicController::levelUpRelic(const std::string& 
     }
     result.newLevelRecord = relic.levelRecord;
     return ZuFeatureProcessException::guard([&] {
-        storeLevelUp(relic, spent, result.successCount);
+        storeLevelUp(relic, spent, result.successCount, true);
         return result;
     });
 }

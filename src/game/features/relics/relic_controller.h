@@ -119,7 +119,7 @@ private:
     void setRarity(int value);
     bool tryAdvanceRarity();
     std::vector<std::string> unfinishedRelics(int ofRarity) const;
-    void storeLevelUp(const RelicRecord& relic, const StackableList& spent, int levels);
+    void storeLevelUp(const RelicRecord& relic, const StackableList& spent, int levels, bool countsNoLevel);
 
     Variable<int> rarity;
     KeyedSetPtr<std::string, RelicPtr> relicSet;

@@ -9,6 +9,7 @@
 #include "framework/options/options_controller.h"
 #include "framework/player_data/persisted_records.h"
 #include "framework/player_data/user_data.h"
+#include "framework/statistics/statistics_controller.h"
 #include "framework/tables/records/level_table_info.h"
 #include "game/features/codex/codex_controller.h"
 #include "game/features/consumables/consumable_controller.h"
@@ -338,6 +339,18 @@ TEST_F(GrowthTest, AFreeAndHopelessRelicLevelIsTriedOnce) {
     start();
     give({"relicShard(crown,1)"});
     EXPECT_EQ(RelicController::instance().levelUpRelic("crown").value().total, 1);
+}
+
+TEST_F(GrowthTest, ARelicsRepeatedRaiseCountsItsLevelsEvenWhenNoneWasGained) {
+    start();
+    auto& relics = RelicController::instance();
+    give({"relicShard(crown,1)"});
+    const auto levelUps = StatisticsController::instance().getStatisticsMap(StatisticsType::Statistics_UseFeature);
+    EXPECT_FALSE(relics.levelUpRelicOnce("crown").value());
+    EXPECT_FALSE(levelUps->containsKey("Relic-LevelUp-crown")) << "a single failed try counts nothing";
+    give({"relicShard(crown,2)"});
+    EXPECT_EQ(relics.levelUpRelic("crown").value().successCount, 0);
+    EXPECT_EQ(levelUps->valueOr("Relic-LevelUp-crown", -1), 0);
 }
 
 TEST_F(GrowthTest, InfluenceMovesUpATierTogether) {
