@@ -13,6 +13,10 @@ std::size_t TypeQuery::nextIndex() {
     return count++;
 }
 
+Component::~Component() {
+    Scene::listedComponentFreed(listedSteps);
+}
+
 Transform& Component::transform() const {
     return object->transform();
 }

@@ -45,6 +45,8 @@ using Routine = std::function<bool()>;
 /// A constructor only gives members their defaults: the object and the fields are there from `onCreated` on.
 class Component : public Entity {
 public:
+    ~Component() override;
+
     SceneObject& sceneObject() const { return *object; }
     Transform& transform() const;
     RectTransform& rectTransform() const;

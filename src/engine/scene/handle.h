@@ -69,6 +69,10 @@ public:
     /// for walks over many handles. It reads neither, so it suits a handle whose entity is gone too.
     void prefetch() const {
         __builtin_prefetch(slot);
+        prefetchTarget();
+    }
+    /// The same for the entity alone, where its owner knows that it lives.
+    void prefetchTarget() const {
         if (target) {
             __builtin_prefetch(target);
             __builtin_prefetch(static_cast<const char*>(target) + 64);
@@ -98,6 +102,9 @@ public:
         : Handle(other.get()) {}
 
     T* get() const { return *this ? static_cast<T*>(target) : nullptr; }
+    /// What it was made from, without the look at its slot that tells whether it still lives: only for an owner that
+    /// knows it does, by other means, and saves that read on a walk over many.
+    T* getUnchecked() const { return static_cast<T*>(target); }
     T* operator->() const {
         if (!*this)
             throwEmpty();

@@ -144,14 +144,23 @@ void Scene::runStep(ComponentType::Step step) {
 
     // Callbacks only ever add to the newcomers, so the members can be run and thinned out in one pass. The memory of
     // a member some places ahead is asked for while the current one runs: the components of a long list, such as a
-    // battle's units, lie scattered over the heap, and so do their handles' slots.
+    // battle's units, lie scattered over the heap, and so do their handles' slots. The slots are read only once a
+    // member may be gone: from a free since this step's last walk, or during this one, on.
     constexpr std::size_t lookAhead = 8;
+    const auto bit = static_cast<std::uint8_t>(1 << step);
+    bool mayHoldFreed = (stepsWithFreed & bit) != 0;
+    stepsWithFreed &= static_cast<std::uint8_t>(~bit);
     auto kept = members.begin();
     for (std::size_t index = 0; index < members.size(); ++index) {
-        if (index + lookAhead < members.size())
-            members[index + lookAhead].prefetch();
+        mayHoldFreed = mayHoldFreed || (stepsWithFreed & bit) != 0;
+        if (index + lookAhead < members.size()) {
+            if (mayHoldFreed)
+                members[index + lookAhead].prefetch();
+            else
+                members[index + lookAhead].prefetchTarget();
+        }
         const Handle<Component>& handle = members[index];
-        Component* component = handle.get();
+        Component* component = mayHoldFreed ? handle.get() : handle.getUnchecked();
         if (!component)
             continue;
         if (!component->live) {

@@ -74,6 +74,8 @@ private:
     void addRoot(SceneObject& object);
     void removeRoot(SceneObject& object);
     void componentEnabled(Component& component);
+    /// A component is freed that the lists of these steps (a bit for each) may still hold.
+    static void listedComponentFreed(std::uint8_t steps) { stepsWithFreed |= steps; }
     void startRoutine(Component& owner, Routine routine);
     void stopRoutines(const Component& owner);
     void destroyNow(SceneObject& object);
@@ -81,6 +83,11 @@ private:
     static void end(Component& component);
     static bool endSubtree(SceneObject& object);
     static void free(SceneObject& object);
+
+    /// A bit for each step whose list may hold a component that is gone. Until one is freed, which in a battle of
+    /// pooled units is seldom, a walk trusts its list and reads no handle's slot. Static, as a component may be freed
+    /// after the scene.
+    static inline std::uint8_t stepsWithFreed = 0;
 
     std::vector<SceneObject*> roots_; // owned; in no order; templates too
     std::array<StepList, ComponentType::StepCount> steps;

@@ -214,6 +214,25 @@ TEST_F(SceneTest, CallbacksMayChangeTheSceneOrFail) {
     EXPECT_THROW(handle->name(), NullReferenceException);
 }
 
+TEST_F(SceneTest, AFreedComponentIsPassedByThoughAnotherTakesItsMemory) {
+    Probe& a = probe("A");
+    const Handle<Probe> b = &probe("B");
+    Probe& c = probe("C");
+    settle();
+    b->sceneObject().destroy();
+    runFrames();
+    // The newcomer is made where the freed one was, and one freed in the middle of a walk goes at once.
+    probe("D");
+    a.hooks["frame"] = [&] {
+        c.sceneObject().destroy();
+        Scene::instance().destroyPending();
+    };
+    take();
+    runFrames();
+    EXPECT_FALSE(b);
+    EXPECT_THAT(take(), ElementsAre("D.started", "A.frame", "C.disabled", "C.destroyed", "D.frame"));
+}
+
 TEST_F(SceneTest, ADyingParentCanSaveAChildAndReachTheRest) {
     Probe& parent = probe("Parent");
     const Handle<Probe> saved = &probe("Saved", &parent.sceneObject());
