@@ -17,10 +17,6 @@ Component::~Component() {
     Scene::listedComponentFreed(listedSteps);
 }
 
-Transform& Component::transform() const {
-    return object->transform();
-}
-
 RectTransform& Component::rectTransform() const {
     return object->rectTransform();
 }

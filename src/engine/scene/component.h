@@ -48,7 +48,7 @@ public:
     ~Component() override;
 
     SceneObject& sceneObject() const { return *object; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     RectTransform& rectTransform() const;
     /// The name of the object.
     const std::string& name() const;
@@ -157,6 +157,8 @@ private:
     void notify(void (Component::*callback)());
 
     SceneObject* object = nullptr;
+    // The object's, kept here as well: a look at where a unit stands then reads no line of its object.
+    Transform* transform_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool created = false;

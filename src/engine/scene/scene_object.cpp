@@ -23,6 +23,7 @@ bool isSearched(const SceneObject& object, Search search) {
 
 SceneObject::SceneObject(std::string name, bool dormant) : name_(std::move(name)), dormant(dormant) {
     transform_ = &static_cast<RectTransform&>(attach(ComponentType::of<RectTransform>()));
+    transform_->Component::transform_ = transform_;
 }
 
 SceneObject::~SceneObject() {
@@ -285,6 +286,7 @@ SceneObject* SceneObject::findDescendant(std::string_view name) const {
 Component& SceneObject::attach(const ComponentType& type) {
     Component& component = *components_.emplace_back(type.create());
     component.object = this;
+    component.transform_ = transform_; // set by the constructor for the transform itself
     component.type_ = &type;
     return component;
 }
