@@ -6,6 +6,11 @@
 
 namespace ZuRuntime {
 
+StateBase::~StateBase() {
+    if (StateMachineBase* machine = machine_.get())
+        machine->dropFreedState(*this);
+}
+
 bool StateBase::canSerial(int serialState) const {
     return std::find(bannedSerialStates.begin(), bannedSerialStates.end(), serialState) == bannedSerialStates.end();
 }

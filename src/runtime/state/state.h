@@ -17,6 +17,9 @@ class IStateMachine;
 /// What all states have in common, whatever enumeration names them. Times are seconds of the machine's scaled time.
 class StateBase : public Engine::Component {
 public:
+    /// Takes itself out of its machine, where that outlives it.
+    ~StateBase() override;
+
     virtual int stateId() const = 0;
 
     /// Whether the state would accept being entered with `param`.

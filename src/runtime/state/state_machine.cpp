@@ -44,12 +44,21 @@ void StateMachineBase::adopt(StateBase& state) {
     state.setEnabled(false);
 }
 
+void StateMachineBase::dropFreedState(const StateBase& state) {
+    if (current == &state)
+        current = nullptr;
+    for (StateBase*& held : states) {
+        if (held == &state)
+            held = nullptr;
+    }
+}
+
 void StateMachineBase::onFrame() {
     if (!clock_)
         return; // its creation failed
     const float delta = clock_->deltaTime() * timeScale();
     frameTimer += delta;
-    if (StateBase* state = current.get(); state && state->enabled())
+    if (StateBase* state = current; state && state->enabled())
         state->tick(delta);
 }
 
@@ -92,14 +101,14 @@ IGameClock& StateMachineBase::getClock() {
 
 StateBase* StateMachineBase::stateAt(int id) const {
     const auto index = static_cast<std::size_t>(id);
-    return index < states.size() ? states[index].get() : nullptr;
+    return index < states.size() ? states[index] : nullptr;
 }
 
 std::vector<StateBase*> StateMachineBase::presentStates() const {
     std::vector<StateBase*> present;
-    for (const auto& state : states) {
+    for (StateBase* state : states) {
         if (state)
-            present.push_back(state.get());
+            present.push_back(state);
     }
     return present;
 }
@@ -143,7 +152,7 @@ void StateMachineBase::change(StateBase& next, const std::any& param) {
     const int nextId = next.stateId();
 
     window = Window::Closed;
-    if (StateBase* leaving = current.get()) {
+    if (StateBase* leaving = current) {
         leaving->onExit(nextId);
         if (wasCleared())
             return;

@@ -46,7 +46,7 @@ protected:
     IGameClock& clock() const { return *clock_; }
 
     int defaultStateId() const { return defaultId; }
-    StateBase* currentStateBase() const { return current.get(); }
+    StateBase* currentStateBase() const { return current; }
     /// Null for an id without a state.
     StateBase* stateAt(int id) const;
     /// In order of id.
@@ -66,20 +66,26 @@ private:
     virtual void fireAfterChange(int from, int to) = 0;
     virtual void clearEvents() = 0;
 
+    friend class StateBase;
+
     void adopt(StateBase& state);
+    /// A state's call as it is freed while this machine lives.
+    void dropFreedState(const StateBase& state);
     void change(StateBase& next, const std::any& param);
     void abandonChanges();
 
     // What every frame's tick reads comes first, so that it shares a cache line or two with the component's own flags.
+    // The states are components of this machine's object, and one that goes first tells the machine as it is freed,
+    // so they are held by plain pointers: a tick or a change then reads no handle's slot.
     IGameClock* clock_ = nullptr;
-    Engine::Handle<StateBase> current;
+    StateBase* current = nullptr;
     float frameTimer = 0; // single precision, like the states' own timers
     float _timeScale = 1;
     bool paused_ = false;
     Window window = Window::Idle;
     int defaultId = 0;
     int previousId = 0;
-    std::vector<Engine::Handle<StateBase>> states; // by id
+    std::vector<StateBase*> states; // by id
     std::optional<Request> queued;
     unsigned resets = 0; // tells a running change that the machine was cleared under it
 };

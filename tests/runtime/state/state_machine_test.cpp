@@ -158,6 +158,23 @@ TEST_F(StateMachineTest, AHookMayRecycleItsOwnMachineWhichThenStartsAfresh) {
     EXPECT_EQ(heard, "0-2 0>2 ");
 }
 
+TEST_F(StateMachineTest, AStateDestroyedOnItsOwnLeavesItsMachineWithoutIt) {
+    state(Angry).destroyComponent();
+    state(Calm).destroyComponent();
+    runFrames();
+    EXPECT_EQ(beast.currentState(), nullptr);
+    EXPECT_EQ(beast.tryGetState(Calm), nullptr);
+    EXPECT_FALSE(beast.tryGoToState(Asleep));
+    EXPECT_THROW(beast.forceGoToState(Angry), ArgumentException);
+    // States made afterwards may take the memory of those that went; the machine knows none of them.
+    instantiate("{Calm: {}, Angry: {}}");
+    EXPECT_EQ(beast.tryGetState(Angry), nullptr);
+    beast.forceGoToState(Asleep);
+    runSeconds(1);
+    EXPECT_NEAR(state(Asleep).ticked, 1, 1e-3);
+    EXPECT_THAT(beast.allStates(), ElementsAre(&state(Asleep)));
+}
+
 TEST_F(StateMachineTest, TwoStatesWithOneIdAreReported) {
     instantiate(R"({Beast: {}, Calm: {}, "Calm#2": {}})");
     runFrames();
