@@ -33,6 +33,9 @@ protected:
     bool loop = true;
     bool flipX = false;
     bool flipY = false;
+    // How a figure in the world keeps pace, which its every step reads ahead of the skeleton: here, in the same line.
+    bool manual = false;       ///< moves only when its owner says
+    bool unscaledTime = false; ///< on the clock that time scales leave alone
 
 private:
     Skeleton skeleton_;

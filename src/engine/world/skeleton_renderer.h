@@ -20,9 +20,6 @@ public:
 private:
     void onLateFrame() override;
 
-    bool manual = false;
-    bool unscaledTime = false;
-
     ENGINE_FIELDS(WorldRenderer, data, skin, animation, loop, flipX, flipY, unscaledTime)
 };
 
