@@ -121,7 +121,7 @@ struct PopupStack : Singleton<PopupStack> {
 
 namespace {
 
-struct OpenDetailList : Singleton<OpenDetailList> {
+struct CloseList {
     struct Entry {
         std::uint64_t id;
         std::function<void()> close;
@@ -130,16 +130,39 @@ struct OpenDetailList : Singleton<OpenDetailList> {
     std::uint64_t nextId = 0;
 };
 
-} // namespace
+struct OpenDetailList : CloseList, Singleton<OpenDetailList> {};
+struct PoppedOutList : CloseList, Singleton<PoppedOutList> {};
 
-Registration OpenDetails::add(std::function<void()> close) {
-    OpenDetailList& list = OpenDetailList::instance();
+template <class List>
+Registration addToList(std::function<void()> close) {
+    List& list = List::instance();
     const std::uint64_t id = list.nextId++;
     list.entries.push_back({id, std::move(close)});
     return Registration::ending([id] {
-        if (OpenDetailList* open = Singletons::find<OpenDetailList>())
-            std::erase_if(open->entries, [id](const OpenDetailList::Entry& entry) { return entry.id == id; });
+        if (List* open = Singletons::find<List>())
+            std::erase_if(open->entries, [id](const CloseList::Entry& entry) { return entry.id == id; });
     });
+}
+
+/// Closes what popped out before the popup came up; what a close opens anew stays listed.
+void closePoppedOut() {
+    PoppedOutList* list = Singletons::find<PoppedOutList>();
+    if (!list)
+        return;
+    for (CloseList::Entry& entry : std::exchange(list->entries, {})) {
+        if (entry.close)
+            entry.close();
+    }
+}
+
+} // namespace
+
+Registration OpenDetails::add(std::function<void()> close) {
+    return addToList<OpenDetailList>(std::move(close));
+}
+
+Registration PoppedOut::add(std::function<void()> close) {
+    return addToList<PoppedOutList>(std::move(close));
 }
 
 bool OpenDetails::closeLatest() {
@@ -221,6 +244,7 @@ void PopupPanelElement::keepStackEntry() {
 
 void PopupPanelElement::onPanelShown(const StateParamPtr&, int) {
     PopupStack::instance().push(*this);
+    closePoppedOut();
 }
 
 void PopupPanelElement::hidePanel() {

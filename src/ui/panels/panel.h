@@ -95,4 +95,13 @@ bool closeLatest();
 
 } // namespace OpenDetails
 
+/// What pops out of a screen or a popup over everything else, such as an open dropdown with the catch-all area that
+/// closes it: a popup that comes up closes it, as the popup would otherwise lie under it and take no tap.
+namespace PoppedOut {
+
+/// Listed until the registration ends or a popup comes up, which runs `close`.
+[[nodiscard]] Registration add(std::function<void()> close);
+
+} // namespace PoppedOut
+
 } // namespace ZuRuntime::UI

@@ -418,5 +418,27 @@ TEST_F(PanelTest, TheBackKeyClosesTheLatestOpenDetailOnceAndSkipsEndedOnes) {
     EXPECT_FALSE(OpenDetails::closeLatest());
 }
 
+TEST_F(PanelTest, APopupComingUpClosesWhatPoppedOutOnceAndLeavesWhatOpensLater) {
+    Notice notice;
+    attach("Test/Notice", notice, false);
+    std::vector<std::string> closed;
+    Registration ended = PoppedOut::add([&] { closed.push_back("ended"); });
+    ended.unregister();
+    Registration open = PoppedOut::add([&] { closed.push_back("open"); });
+    notice.showPanel();
+    EXPECT_TRUE(closed.empty()); // the popup comes up only once its view has loaded
+    runFrames(5);
+    ASSERT_THAT(stack(), ElementsAre(&notice));
+    EXPECT_THAT(closed, ElementsAre("open"));
+
+    // Opened over the popup, it stays open until the next one comes up.
+    Registration later = PoppedOut::add([&] { closed.push_back("later"); });
+    notice.hidePanel();
+    EXPECT_THAT(closed, ElementsAre("open"));
+    notice.showPanel();
+    notice.showPanel();
+    EXPECT_THAT(closed, ElementsAre("open", "later"));
+}
+
 } // namespace
 } // namespace ZuRuntime::UI

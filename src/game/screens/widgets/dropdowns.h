@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/callbacks.h"
+#include "core/events/registration.h"
 #include "game/screens/widgets/cell.h"
 #include "game/screens/widgets/states.h"
 #include "ui/anim/animation_elements.h"
 #include "ui/core/sequence.h"
 #include "ui/elements/selection.h"
 #include "ui/elements/state.h"
+#include "ui/panels/panel.h"
 
 namespace Kelvo::Marchfall::UI {
 
@@ -42,10 +44,16 @@ public:
     virtual void startSelection() {
         dispatch(onStartSelection);
         isOpen = true;
+        // The open list and its catch-all area lie over the popups: one that comes up closes them.
+        poppedOut = PoppedOut::add([this] {
+            if (isOpen)
+                endSelection();
+        });
         this->setEnabled(true);
         animation.playAnimation(ANIM_SHOW);
     }
     virtual void endSelection() {
+        poppedOut = {};
         dispatch(onEndSelection);
         isOpen = false;
         animation.playAnimation(ANIM_HIDE);
@@ -60,6 +68,7 @@ private:
     Action onStartSelection;
     Action onEndSelection;
     bool isOpen = false;
+    Registration poppedOut;
 };
 
 /// An option of a dropdown. Its state is its text, and "selectionState" tells whether it is the chosen one.
