@@ -274,8 +274,12 @@ void FormationUI::deselectAll() {
 void FormationUI::onSetLeaderButtonClicked() {
     const Future<bool> choice = formationSlots.startLeaderSelection();
     setEditMode(EditMode::Leader);
+    leaderChoice = PoppedOut::add([this] { formationSlots.cancelLeaderSelection(); });
     choice.onComplete(lifetime.guard([this] {
-        if (!formationSlots.isSelectingLeader() && editMode() == EditMode::Leader)
+        if (formationSlots.isSelectingLeader())
+            return; // a new choice has begun
+        leaderChoice = {};
+        if (editMode() == EditMode::Leader)
             setEditMode(EditMode::None);
     }));
 }

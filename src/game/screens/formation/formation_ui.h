@@ -322,6 +322,7 @@ private:
     RegistrationGroup editRegs;
     EditCache* shownCache = nullptr; // the page on screen, one of editCaches
     Registration roomReg, heroRoomReg;
+    Registration leaderChoice; // its hint lies over the popups, so one that comes up ends the choice
     int currentPage_ = 1;
     std::unique_ptr<Promise<int>> formationEditPromise; // by pointer, as the leader's choice
     int editGeneration = 0;
