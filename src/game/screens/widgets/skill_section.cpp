@@ -132,6 +132,7 @@ void SkillSectionElement::select(SkillButtonElement* button) {
     const bool isOpen = button && button->tooltip.content();
     backdrop.setEnabled(isOpen);
     openTooltip = isOpen ? OpenDetails::add([this] { clearSelection(); }) : Registration();
+    poppedOut = isOpen ? PoppedOut::add([this] { clearSelection(); }) : Registration();
 }
 
 void SkillSectionElement::fill(SkillButtonElement& button, SkillType type, const CharacterStatLevelInfo& statLevelInfo,

@@ -65,6 +65,7 @@ private:
     ButtonElement& backdrop = add<ButtonElement>("backdrop", [this] { clearSelection(); });
     SelectionToggler<SkillButtonElement> selectionToggler;
     Registration openTooltip; // the back key's way to close the tooltip; a member, so it may capture `this`
+    Registration poppedOut;   // the tooltip lies over the popups: one that comes up, its own help among them, closes it
 };
 
 } // namespace Kelvo::Marchfall::UI
