@@ -144,6 +144,7 @@ StateParamPtr createStartUpParam(const ClientSettings& settings) {
 
 void ClientMain::onCreated() {
     const ClientSettings& settings = Launch::instance().settings;
+    ZuResolutionManager::instance().setPreferredResolution(1080, 1920);
     setUpProcess();
     setUpServices(settings);
     setUpDisplay(settings);

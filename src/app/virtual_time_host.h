@@ -21,6 +21,8 @@ public:
     static constexpr double frameSeconds = 1.0 / 60;
 
     Engine::Vec2i screenSize() const override { return window->screenSize(); }
+    Engine::Vec2i windowSize() const override { return window->windowSize(); }
+    void setRenderResolution(std::optional<Engine::Vec2i> size) override { window->setRenderResolution(size); }
     double waitForFrame() override;
     std::vector<Engine::HostEvent> takeEvents() override;
     bool wantsDrawing() const override { return window->wantsDrawing(); }

@@ -3,6 +3,7 @@
 #include "engine/math/vector.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,14 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    /// The drawable area in pixels.
+    /// The pixels the game draws in: the render resolution while one is set, the window's drawable area otherwise.
+    /// Pointer positions are in these pixels.
     virtual Vec2i screenSize() const = 0;
+    /// The window's drawable area in pixels, whatever the game renders at.
+    virtual Vec2i windowSize() const { return screenSize(); }
+    /// Has the game render at `size`, shown scaled over the whole window, until it is set again; none renders at the
+    /// window's own size. A host that cannot scale keeps the window's size.
+    virtual void setRenderResolution(std::optional<Vec2i> /*size*/) {}
     /// Waits until the next frame is due, and answers the seconds since the previous call.
     virtual double waitForFrame() = 0;
     /// Everything that happened since the previous call. Still called, once a frame, while paused.
@@ -77,6 +84,7 @@ class WindowlessHost final : public Host {
 public:
     explicit WindowlessHost(Vec2i size = {1080, 1920}) : size(size) {}
 
+    /// The window's size; the screen's too while no render resolution is set.
     void setScreenSize(Vec2i pixels) { size = pixels; }
     void setFrameDuration(double seconds) { frameDuration_ = seconds; }
     double frameDuration() const { return frameDuration_; }
@@ -87,7 +95,9 @@ public:
     void setMayWaitForDevice(bool may) { mayWait = may; }
     const std::vector<std::string>& openedUrls() const { return urls; }
 
-    Vec2i screenSize() const override { return size; }
+    Vec2i screenSize() const override { return rendered.value_or(size); }
+    Vec2i windowSize() const override { return size; }
+    void setRenderResolution(std::optional<Vec2i> pixels) override { rendered = pixels; }
     double waitForFrame() override { return frameDuration_; }
     std::vector<HostEvent> takeEvents() override;
     bool wantsDrawing() const override { return drawing; }
@@ -99,6 +109,7 @@ public:
 
 private:
     Vec2i size;
+    std::optional<Vec2i> rendered;
     double frameDuration_ = 1.0 / 60;
     bool drawing = false;
     bool mayWait = true;

@@ -232,12 +232,13 @@ public:
             countDrawing(list, work);
         const std::int64_t filled = work.filledPixels - filledBefore;
         drawnFrom.clear();
-        if (!target && keepsShown) {
+        SDL_Texture* const shown = target ? nullptr : frameTarget();
+        if (!target && (keepsShown || shown)) {
             drawChanges(list, background, filled);
             return;
         }
         work.redrawnPixels += filled;
-        SDL_SetRenderTarget(renderer.get(), target ? copyOf(target) : nullptr);
+        SDL_SetRenderTarget(renderer.get(), target ? copyOf(target) : shown);
         if (target) {
             Copy& copy = copies[target.get()];
             copy.content = ++contents; // whatever draws from it shows something new
@@ -277,7 +278,7 @@ public:
         draw(list, target, background);
         // Leaving the texture sends what was drawn into it on to the driver's threads, which fill it while the next
         // frame is made.
-        SDL_SetRenderTarget(renderer.get(), nullptr);
+        SDL_SetRenderTarget(renderer.get(), frameTarget());
         SDL_RenderFlush(renderer.get());
         if (flushDriver)
             flushDriver();
@@ -505,11 +506,11 @@ public:
     /// screens most of a frame is what the one before showed, and a driver that draws on the processor takes longer
     /// the more pixels it fills. `filled` is the list's fill, as counted.
     void drawChanges(const DrawList& list, Rgba8 background, std::int64_t filled) {
-        SDL_SetRenderTarget(renderer.get(), nullptr);
+        SDL_SetRenderTarget(renderer.get(), frameTarget());
         int width = 0;
         int height = 0;
-        const bool isSized = SDL_GetRendererOutputSize(renderer.get(), &width, &height) == 0 &&
-                             list.size() == Vec2(static_cast<float>(width), static_cast<float>(height));
+        const bool isSized =
+            shownSize(width, height) && list.size() == Vec2(static_cast<float>(width), static_cast<float>(height));
         // Changes to textures reach their copies first, as they change what the triangles that draw from them show.
         sources.clear();
         textureChanges.clear();
@@ -983,9 +984,11 @@ public:
             --takesToFail;
             return false;
         }
-        if (copyFromWindow && driverError && (!isMending || isUpsideDown)) {
-            // The driver's copy goes from its bottom row up, and rows of the texture count from the top as the
-            // renderer draws from it: so it holds the window upside down.
+        // The driver's copy goes from its bottom row up, and rows of the texture count from the top as the renderer
+        // draws from it: so it holds the window upside down. A frame drawn offscreen keeps its rows as a texture does,
+        // and the copy holds them the right way up.
+        const bool copiesUpsideDown = frame == nullptr;
+        if (copyFromWindow && driverError && (!isMending || isUpsideDown == copiesUpsideDown)) {
             SDL_RenderFlush(renderer.get());
             float across = 0;
             float down = 0;
@@ -997,14 +1000,14 @@ public:
                 for (int error = 0; isPlain && error < mostDriverErrors && driverError() != 0; ++error) {
                 }
                 for (const SDL_Rect& area : areas) {
-                    const int row = height - area.y - area.h; // of its bottom, counted from the window's
+                    const int row = copiesUpsideDown ? height - area.y - area.h : area.y; // as the driver counts it
                     if (isPlain)
                         copyFromWindow(plainTexture, 0, area.x, row, area.x, row, area.w, area.h);
                 }
                 const bool isCopied = isPlain && driverError() == 0;
                 SDL_GL_UnbindTexture(texture);
                 if (isCopied) {
-                    isUpsideDown = true;
+                    isUpsideDown = copiesUpsideDown;
                     return true;
                 }
             }
@@ -1219,6 +1222,11 @@ public:
     }
 
     void present() override {
+        if (frame) {
+            SDL_SetRenderTarget(renderer.get(), nullptr);
+            SDL_RenderSetClipRect(renderer.get(), nullptr);
+            SDL_RenderCopy(renderer.get(), frame.get(), nullptr, nullptr);
+        }
         SDL_RenderPresent(renderer.get());
         const Clock::time_point shown = Clock::now();
         if (frameStart != Clock::time_point()) {
@@ -1252,7 +1260,46 @@ public:
     DeviceWork lastFrameWork() const override { return shownWork; }
     UploadCost uploadCost() const override { return uploadTimes.cost(); }
 
+    void setFrameSize(std::optional<Vec2i> size) override { frameSize = size; }
+
 private:
+    /// The texture that frames for the window are drawn into while they are drawn at a size of their own, made
+    /// when first drawn into at that size; null while they are drawn into the window itself, as they are too when
+    /// the driver cannot make it.
+    SDL_Texture* frameTarget() {
+        if (!frameSize) {
+            if (frame)
+                shownIsLost = true;
+            frame.reset();
+            return nullptr;
+        }
+        int width = 0;
+        int height = 0;
+        if (frame && SDL_QueryTexture(frame.get(), nullptr, nullptr, &width, &height) == 0 &&
+            Vec2i(width, height) == *frameSize)
+            return frame.get();
+        shownIsLost = true; // what the window or the earlier texture showed is not there to draw over
+        frame.reset(createTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameSize->x,
+                                  frameSize->y));
+        if (frame && (SDL_SetTextureScaleMode(frame.get(), SDL_ScaleModeLinear) != 0 ||
+                      SDL_SetTextureBlendMode(frame.get(), SDL_BLENDMODE_NONE) != 0))
+            frame.reset();
+        if (!frame) {
+            LogUtil::logWarning(
+                fmt::format("Frames of {} x {} cannot be drawn offscreen ({}): drawn at the window's size.",
+                            frameSize->x, frameSize->y, SDL_GetError()));
+            frameSize.reset();
+        }
+        return frame.get();
+    }
+
+    /// The size of what frames for the window are drawn into.
+    bool shownSize(int& width, int& height) {
+        if (frame)
+            return SDL_QueryTexture(frame.get(), nullptr, nullptr, &width, &height) == 0;
+        return SDL_GetRendererOutputSize(renderer.get(), &width, &height) == 0;
+    }
+
     struct Copy {
         std::weak_ptr<Texture> original;
         TexturePtr texture{nullptr, SDL_DestroyTexture};
@@ -2053,6 +2100,8 @@ private:
     DriverError driverError = nullptr;
     FlushDriver flushDriver = nullptr;
     int takesToFail = 0; ///< of the window's pixels, as a test asked
+    std::optional<Vec2i> frameSize;
+    TexturePtr frame{nullptr, SDL_DestroyTexture};
 };
 
 class SurfaceDevice final : public WindowDevice {
@@ -2072,15 +2121,35 @@ public:
         shownWork = std::exchange(work, {});
         const Bitmap& screen = software.screen();
         SDL_Surface* surface = SDL_GetWindowSurface(&window);
-        if (!surface || surface->w != screen.width() || surface->h != screen.height())
+        if (!surface)
+            return;
+        if (frameSize && (surface->w != screen.width() || surface->h != screen.height())) {
+            showScaled(screen, *surface);
+            return;
+        }
+        if (surface->w != screen.width() || surface->h != screen.height())
             return;
         SDL_ConvertPixels(surface->w, surface->h, SDL_PIXELFORMAT_RGBA32, screen.pixels().data(), pitchOf(screen),
                           surface->format->format, surface->pixels, surface->pitch);
         SDL_UpdateWindowSurface(&window);
     }
 
+    void setFrameSize(std::optional<Vec2i> size) override { frameSize = size; }
+
 private:
+    /// Stretches the frame over the whole window.
+    void showScaled(const Bitmap& screen, SDL_Surface& surface) {
+        using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+        const SurfacePtr drawn(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(screen.pixels().data()),
+                                                                  screen.width(), screen.height(), 32, pitchOf(screen),
+                                                                  SDL_PIXELFORMAT_RGBA32),
+                               SDL_FreeSurface);
+        if (drawn && SDL_BlitScaled(drawn.get(), nullptr, &surface, nullptr) == 0)
+            SDL_UpdateWindowSurface(&window);
+    }
+
     SDL_Window& window;
+    std::optional<Vec2i> frameSize;
     SoftwareDevice software;
     DeviceWork work;
     DeviceWork shownWork;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/math/vector.h"
 #include "engine/render/render_device.h"
+
+#include <optional>
 
 struct SDL_Window;
 
@@ -15,6 +18,9 @@ public:
     /// For tests of a driver that fails: the next `count` times that the window's pixels are to be taken into a
     /// picture of their own, neither the driver's copy nor reading them back gives them.
     virtual void failTakingFromWindow(int /*count*/) {}
+    /// Frames drawn for the window are drawn at `size` from the next on, and shown scaled over the whole window;
+    /// none draws them at the window's own size.
+    virtual void setFrameSize(std::optional<Vec2i> /*size*/) {}
 };
 
 std::unique_ptr<WindowDevice> createWindowDevice(SDL_Window& window);

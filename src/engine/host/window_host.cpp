@@ -178,6 +178,7 @@ public:
     DeviceWork lastFrameWork() const override { return device->lastFrameWork(); }
     UploadCost uploadCost() const override { return device->uploadCost(); }
     void failTakingFromWindow(int count) override { device->failTakingFromWindow(count); }
+    void setFrameSize(std::optional<Vec2i> size) override { device->setFrameSize(size); }
 
 private:
     std::unique_ptr<WindowDevice> device;
@@ -233,7 +234,14 @@ public:
         measure();
     }
 
-    Vec2i screenSize() const override { return pixels; }
+    Vec2i screenSize() const override { return rendered.value_or(pixels); }
+    Vec2i windowSize() const override { return pixels; }
+    void setRenderResolution(std::optional<Vec2i> size) override {
+        if (size)
+            size = glm::max(*size, 1);
+        rendered = size;
+        device->setFrameSize(size);
+    }
     bool wantsDrawing() const override { return !isMinimised; }
     RenderDevice* renderDevice() override { return device.get(); }
 
@@ -290,8 +298,9 @@ private:
         SDL_GetWindowSizeInPixels(window.get(), &pixels.x, &pixels.y);
     }
 
+    /// Into the pixels the game draws in, which a render resolution scales over the whole window.
     Vec2 toPixels(int x, int y) const {
-        return Vec2(float(x) + 0.5f, float(points.y - y) - 0.5f) * Vec2(pixels) / Vec2(glm::max(points, 1));
+        return Vec2(float(x) + 0.5f, float(points.y - y) - 0.5f) * Vec2(screenSize()) / Vec2(glm::max(points, 1));
     }
 
     std::optional<HostEvent> translate(const SDL_Event& event) {
@@ -344,6 +353,7 @@ private:
     std::optional<BesideDrawingThreads> besideDrawing;
     Vec2i points{};
     Vec2i pixels{};
+    std::optional<Vec2i> rendered;
     bool isMinimised = false;
     double framePeriod = 1.0 / 60;
     Clock::time_point lastFrame = Clock::now();

@@ -2,6 +2,7 @@
 
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
+#include "core/log.h"
 #include "core/singleton.h"
 #include "engine/application.h"
 #include "engine/input/event_system.h"
@@ -11,6 +12,11 @@
 #include "ui/binders/targets.h"
 #include "ui/layout/components.h"
 #include "ui/panels/panel.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace ZuRuntime::UI {
 
@@ -88,10 +94,11 @@ private:
 
 } // namespace
 
-ZuResolutionManager::ZuResolutionManager()
-    : lastSize(screenSize()), lastSafeArea(safeArea()), watch(std::make_unique<Registration>()) {
+ZuResolutionManager::ZuResolutionManager() : watch(std::make_unique<Registration>()) {
+    adjustResolution();
+    takeNote();
     *watch = LayoutSystem::instance().beforeLayout().subscribe([this] {
-        if (screenSize() != lastSize || safeArea() != lastSafeArea)
+        if (Application::instance().host().windowSize() != lastSize || safeArea() != lastSafeArea)
             trigger();
     });
 }
@@ -99,9 +106,39 @@ ZuResolutionManager::ZuResolutionManager()
 ZuResolutionManager::~ZuResolutionManager() = default;
 
 void ZuResolutionManager::trigger() {
-    lastSize = screenSize();
-    lastSafeArea = safeArea();
+    adjustResolution();
+    takeNote();
     changed.fire();
+}
+
+void ZuResolutionManager::takeNote() {
+    lastSize = Application::instance().host().windowSize();
+    lastSafeArea = safeArea();
+}
+
+void ZuResolutionManager::adjustResolution() {
+    Host& host = Application::instance().host();
+    const Vec2i window = host.windowSize();
+    const int width = window.x;
+    const int height = window.y;
+    const int wanted = preferred.x;
+    const int high = preferred.y;
+    if (wanted <= 0 || high <= 0)
+        return;
+    // In whole pixels, rounded down as the proportion would be.
+    const auto scaled = [](int length, int to, int from) {
+        return static_cast<int>(std::int64_t{length} * to / std::max(from, 1));
+    };
+    std::optional<Vec2i> rendered;
+    if (high >= wanted && height > high)
+        rendered = Vec2i(scaled(width, high, height), high);
+    else if (wanted >= high && width > wanted)
+        rendered = Vec2i(wanted, scaled(height, wanted, width));
+    const Vec2i before = host.screenSize();
+    host.setRenderResolution(rendered);
+    if (host.screenSize() != before)
+        LogUtil::log(fmt::format("Rendering at {} x {} on a screen of {} x {}", host.screenSize().x,
+                                 host.screenSize().y, width, height));
 }
 
 Rect ZuResolutionManager::safeArea() const {

@@ -28,15 +28,29 @@ public:
     ~ZuResolutionManager();
 
     const Event<>& onResolutionChange() const { return changed; }
+    /// Adjusts the render resolution, takes note of the screen and tells everything that listens.
     void trigger();
+
+    /// The render resolution that large screens are lowered to; 0 for none.
+    int preferredWidth() const { return preferred.x; }
+    int preferredHeight() const { return preferred.y; }
+    /// Takes effect at the next adjustment.
+    void setPreferredResolution(int width, int height) { preferred = {width, height}; }
+    /// A screen taller than a portrait preference renders at the preference's height, one wider than a landscape
+    /// preference at its width, both in the screen's own proportions and over all of it; any other renders at its
+    /// own size.
+    void adjustResolution();
 
     /// The part of the screen that nothing covers, in pixels: all of it, unless a device with a notch says otherwise.
     Engine::Rect safeArea() const;
     void setSafeArea(std::optional<Engine::Rect> area) { reportedSafeArea = area; }
 
 private:
+    void takeNote();
+
     std::optional<Engine::Rect> reportedSafeArea;
-    Engine::Vec2 lastSize{};
+    Engine::Vec2i preferred{};
+    Engine::Vec2i lastSize{}; ///< of the window, which the render resolution does not change
     Engine::Rect lastSafeArea;
     SmartEvent<> changed;
     std::unique_ptr<Registration> watch; // by pointer, so that this header needs only the token's name

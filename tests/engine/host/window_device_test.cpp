@@ -184,6 +184,37 @@ TEST_F(WindowDeviceTest, FramesWaitForTheRefreshOnlyWhereTheDriverItselfDoes) {
     }
 }
 
+/// Frames drawn at a render resolution of their own are shown stretched over the whole window, and a frame that
+/// redraws only what changed draws it over the frame before at that resolution, not over the window's pixels.
+TEST_F(WindowDeviceTest, FramesAtARenderResolutionOfTheirOwnFillTheWindowAndChangeOnlyWhereTheyChanged) {
+    constexpr Rgba8 blue{0, 0, 255, 255};
+    constexpr Rgba8 green{0, 255, 0, 255};
+    const auto redTexture = Texture::create(Bitmap(8, 8, red));
+    device->setFrameSize(Vec2i(32, 32));
+    for (const Rgba8 right : {blue, green, blue}) {
+        const auto rightTexture = Texture::create(Bitmap(8, 8, right));
+        Mesh left;
+        left.addQuad({0, 0, 16, 32}, {});
+        Mesh other;
+        other.addQuad({16, 0, 16, 32}, {});
+        DrawList list;
+        list.reset(32, 32);
+        list.draw(left, redTexture, {});
+        list.draw(other, rightTexture, {});
+        device->startFrame();
+        device->draw(list, nullptr, {});
+        device->present();
+        const Bitmap shown = readWindow();
+        EXPECT_EQ(shown.at(4, 32), red);
+        EXPECT_EQ(shown.at(28, 32), red) << "the left half of the window";
+        EXPECT_EQ(shown.at(36, 32), right);
+        EXPECT_EQ(shown.at(60, 60), right);
+    }
+    device->setFrameSize(std::nullopt);
+    drawFrom(redTexture);
+    EXPECT_EQ(readWindow().at(60, 60), red) << "back at the window's own size";
+}
+
 /// A texture made after pictures from another were drawn shows its own pixels, not its vertices' colour: the
 /// renderer, drawing through the driver's fixed pipeline, turns texturing off as it makes one. Of both kinds that the
 /// device makes: one whose pixels can be made again, and one whose pixels only the device holds once it has them.

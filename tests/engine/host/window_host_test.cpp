@@ -79,6 +79,28 @@ TEST_F(SmallWindow, LeavesWhatFollowsAChangeOfSizeToTheNextFrame) {
     EXPECT_EQ(presses(host->takeEvents()), 1);
 }
 
+/// At a render resolution of its own, the game is told the screen's size is that resolution, and where the pointer is
+/// in its pixels, while the window keeps its size.
+TEST_F(SmallWindow, PlacesThePointerInThePixelsOfTheRenderResolution) {
+    host->takeEvents();
+    const Vec2i window = host->windowSize(); // no smaller than the smallest the game allows
+    ASSERT_EQ(window % 4, Vec2i(0, 0));
+    host->setRenderResolution(Vec2i(window.x / 2, window.y / 4));
+    EXPECT_EQ(host->screenSize(), Vec2i(window.x / 2, window.y / 4));
+    EXPECT_EQ(host->windowSize(), window);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .state = SDL_PRESSED, .x = 10, .y = 20};
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    const std::vector<HostEvent> events = host->takeEvents();
+    const auto down = std::ranges::find(events, HostEvent::Kind::PointerDown, &HostEvent::kind);
+    ASSERT_NE(down, events.end());
+    EXPECT_FLOAT_EQ(down->position.x, 10.5f / 2);
+    EXPECT_FLOAT_EQ(down->position.y, (float(window.y) - 20 - 0.5f) / 4);
+    host->setRenderResolution(std::nullopt);
+    EXPECT_EQ(host->screenSize(), window);
+}
+
 using WindowHostTest = EngineTest;
 
 /// A window whose driver draws on the processors has the picture workers give way to it and the thread that opened it

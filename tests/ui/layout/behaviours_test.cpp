@@ -240,6 +240,57 @@ TEST_F(BehavioursTest, ASafeRectKeepsOutOfTheNotchAndCatchesUpWhenShownAgain) {
     }
 }
 
+TEST_F(BehavioursTest, AScreenLargerThanThePreferenceRendersAtItInItsOwnProportions) {
+    const struct {
+        Vec2i preference, window, rendered;
+    } cases[] = {
+        {{1080, 1920}, {1440, 3200}, {864, 1920}},  // taller: at the preference's height
+        {{1080, 1920}, {1080, 2400}, {864, 1920}},  // taller, of the preference's width
+        {{1080, 1920}, {720, 1600}, {720, 1600}},   // at or below the preference: its own size
+        {{1080, 1920}, {1080, 1920}, {1080, 1920}}, // not taller
+        {{1080, 1920}, {2560, 2000}, {2457, 1920}}, // a wide screen taller than a portrait preference
+        {{1920, 1080}, {3840, 2160}, {1920, 1080}}, // wider: at the preference's width
+        {{1920, 1080}, {2560, 1200}, {1920, 900}},  // wider, and below the preference's height
+        {{1920, 1080}, {1080, 1920}, {1080, 1920}}, // not wider
+        {{0, 0}, {1440, 3200}, {1440, 3200}},       // no preference
+    };
+    ZuResolutionManager& manager = ZuResolutionManager::instance();
+    for (const auto& [preference, window, rendered] : cases) {
+        host().setScreenSize(window);
+        manager.setPreferredResolution(preference.x, preference.y);
+        manager.trigger();
+        EXPECT_EQ(Application::instance().screenSize(), rendered) << window.x << " x " << window.y;
+        EXPECT_EQ(host().windowSize(), window);
+        host().setRenderResolution(std::nullopt);
+    }
+}
+
+/// The preference waits for the next change of the screen, which the manager sees in the window's size: a window
+/// resized is adjusted again, and the screens are laid out once for each change, at the size rendered.
+TEST_F(BehavioursTest, ThePreferredResolutionTakesEffectWhenTheWindowNextChanges) {
+    host().setScreenSize({1440, 3200});
+    canvas().addComponent<CanvasScaler>();
+    show("{ScreenAspectFitter: }");
+    ZuResolutionManager& manager = ZuResolutionManager::instance();
+    manager.setPreferredResolution(1080, 1920);
+    int changes = 0;
+    const Registration watch = manager.onResolutionChange().subscribe([&] { ++changes; });
+    runFrames(2);
+    EXPECT_EQ(Application::instance().screenSize(), Vec2i(1440, 3200));
+    EXPECT_EQ(changes, 0);
+    const struct {
+        Vec2i window, rendered;
+    } windows[] = {{{1440, 3000}, {921, 1920}}, {{720, 1280}, {720, 1280}}, {{1080, 2400}, {864, 1920}}};
+    for (const auto& [window, rendered] : windows) {
+        host().setScreenSize(window);
+        runFrames(3);
+        EXPECT_EQ(Application::instance().screenSize(), rendered) << window.x << " x " << window.y;
+        EXPECT_EQ(changes, 1);
+        EXPECT_NEAR(boundsOf("Root").height, float(rendered.y), 0.5f) << "laid out at the size rendered";
+        changes = 0;
+    }
+}
+
 TEST_F(BehavioursTest, ABackgroundReachesTheScreensEdgesAtAnyScale) {
     host().setScreenSize({900, 960});
     canvas().addComponent<CanvasScaler>();
