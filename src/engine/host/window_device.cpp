@@ -1260,14 +1260,19 @@ public:
     DeviceWork lastFrameWork() const override { return shownWork; }
     UploadCost uploadCost() const override { return uploadTimes.cost(); }
 
-    void setFrameSize(std::optional<Vec2i> size) override { frameSize = size; }
+    void setFrameSize(std::optional<Vec2i> size) override {
+        frameSize_ = size;
+        frameTarget(); // made now, so that whoever set the size learns at once when it cannot be had
+    }
+    std::optional<Vec2i> frameSize() const override { return frameSize_; }
+    void failDrawingOffscreen(bool fail) override { failsOffscreen = fail; }
 
 private:
     /// The texture that frames for the window are drawn into while they are drawn at a size of their own, made
-    /// when first drawn into at that size; null while they are drawn into the window itself, as they are too when
-    /// the driver cannot make it.
+    /// when that size is set or found lost; null while they are drawn into the window itself, as they are too when
+    /// the driver cannot make it, which drops the size.
     SDL_Texture* frameTarget() {
-        if (!frameSize) {
+        if (!frameSize_) {
             if (frame)
                 shownIsLost = true;
             frame.reset();
@@ -1276,19 +1281,23 @@ private:
         int width = 0;
         int height = 0;
         if (frame && SDL_QueryTexture(frame.get(), nullptr, nullptr, &width, &height) == 0 &&
-            Vec2i(width, height) == *frameSize)
+            Vec2i(width, height) == *frameSize_)
             return frame.get();
         shownIsLost = true; // what the window or the earlier texture showed is not there to draw over
-        frame.reset(createTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameSize->x,
-                                  frameSize->y));
+        frame.reset();
+        if (failsOffscreen)
+            SDL_SetError("as a test asked");
+        else
+            frame.reset(createTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frameSize_->x,
+                                      frameSize_->y));
         if (frame && (SDL_SetTextureScaleMode(frame.get(), SDL_ScaleModeLinear) != 0 ||
                       SDL_SetTextureBlendMode(frame.get(), SDL_BLENDMODE_NONE) != 0))
             frame.reset();
         if (!frame) {
             LogUtil::logWarning(
                 fmt::format("Frames of {} x {} cannot be drawn offscreen ({}): drawn at the window's size.",
-                            frameSize->x, frameSize->y, SDL_GetError()));
-            frameSize.reset();
+                            frameSize_->x, frameSize_->y, SDL_GetError()));
+            frameSize_.reset();
         }
         return frame.get();
     }
@@ -2100,8 +2109,9 @@ private:
     DriverError driverError = nullptr;
     FlushDriver flushDriver = nullptr;
     int takesToFail = 0; ///< of the window's pixels, as a test asked
-    std::optional<Vec2i> frameSize;
+    std::optional<Vec2i> frameSize_;
     TexturePtr frame{nullptr, SDL_DestroyTexture};
+    bool failsOffscreen = false; ///< as a test asked
 };
 
 class SurfaceDevice final : public WindowDevice {
@@ -2123,7 +2133,7 @@ public:
         SDL_Surface* surface = SDL_GetWindowSurface(&window);
         if (!surface)
             return;
-        if (frameSize && (surface->w != screen.width() || surface->h != screen.height())) {
+        if (frameSize_ && (surface->w != screen.width() || surface->h != screen.height())) {
             showScaled(screen, *surface);
             return;
         }
@@ -2134,7 +2144,8 @@ public:
         SDL_UpdateWindowSurface(&window);
     }
 
-    void setFrameSize(std::optional<Vec2i> size) override { frameSize = size; }
+    void setFrameSize(std::optional<Vec2i> size) override { frameSize_ = size; }
+    std::optional<Vec2i> frameSize() const override { return frameSize_; }
 
 private:
     /// Stretches the frame over the whole window.
@@ -2149,7 +2160,7 @@ private:
     }
 
     SDL_Window& window;
-    std::optional<Vec2i> frameSize;
+    std::optional<Vec2i> frameSize_;
     SoftwareDevice software;
     DeviceWork work;
     DeviceWork shownWork;

@@ -178,7 +178,12 @@ public:
     DeviceWork lastFrameWork() const override { return device->lastFrameWork(); }
     UploadCost uploadCost() const override { return device->uploadCost(); }
     void failTakingFromWindow(int count) override { device->failTakingFromWindow(count); }
-    void setFrameSize(std::optional<Vec2i> size) override { device->setFrameSize(size); }
+    void setFrameSize(std::optional<Vec2i> size) override {
+        const PictureWorkers::Pause pause;
+        device->setFrameSize(size);
+    }
+    std::optional<Vec2i> frameSize() const override { return device->frameSize(); }
+    void failDrawingOffscreen(bool fail) override { device->failDrawingOffscreen(fail); }
 
 private:
     std::unique_ptr<WindowDevice> device;
@@ -234,12 +239,13 @@ public:
         measure();
     }
 
-    Vec2i screenSize() const override { return rendered.value_or(pixels); }
+    /// The device's frame size, which it drops when its driver cannot draw at it: the game is told the window's
+    /// size then, and the pointer is placed in the window's pixels.
+    Vec2i screenSize() const override { return device->frameSize().value_or(pixels); }
     Vec2i windowSize() const override { return pixels; }
     void setRenderResolution(std::optional<Vec2i> size) override {
         if (size)
             size = glm::max(*size, 1);
-        rendered = size;
         device->setFrameSize(size);
     }
     bool wantsDrawing() const override { return !isMinimised; }
@@ -353,7 +359,6 @@ private:
     std::optional<BesideDrawingThreads> besideDrawing;
     Vec2i points{};
     Vec2i pixels{};
-    std::optional<Vec2i> rendered;
     bool isMinimised = false;
     double framePeriod = 1.0 / 60;
     Clock::time_point lastFrame = Clock::now();

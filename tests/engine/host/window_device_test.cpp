@@ -2,6 +2,8 @@
 
 #include "engine/host/memory_ahead.h"
 
+#include "core/support/log_capture.h"
+
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/texture.h"
@@ -213,6 +215,24 @@ TEST_F(WindowDeviceTest, FramesAtARenderResolutionOfTheirOwnFillTheWindowAndChan
     device->setFrameSize(std::nullopt);
     drawFrom(redTexture);
     EXPECT_EQ(readWindow().at(60, 60), red) << "back at the window's own size";
+}
+
+/// A driver that cannot draw a frame offscreen has the size dropped as it is set, with one warning, and the frames
+/// drawn at the window's own size; a size set later is tried again.
+TEST_F(WindowDeviceTest, ASizeThatCannotBeDrawnOffscreenIsDroppedAtOnce) {
+    const LogCapture log;
+    const auto redTexture = Texture::create(Bitmap(8, 8, red));
+    device->failDrawingOffscreen(true);
+    device->setFrameSize(Vec2i(32, 32));
+    EXPECT_EQ(device->frameSize(), std::nullopt);
+    drawFrom(redTexture);
+    drawFrom(redTexture);
+    EXPECT_EQ(readWindow().at(60, 60), red) << "the frame of the window's size fills it";
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("32 x 32 cannot be drawn offscreen"), std::string::npos) << log.warnings[0];
+    device->failDrawingOffscreen(false);
+    device->setFrameSize(Vec2i(32, 32));
+    EXPECT_EQ(device->frameSize(), Vec2i(32, 32));
 }
 
 /// A texture made after pictures from another were drawn shows its own pixels, not its vertices' colour: the

@@ -1,7 +1,9 @@
 #include "engine/host/window_host.h"
 
 #include "core/errors.h"
+#include "core/support/log_capture.h"
 #include "engine/host/thread_slices.h"
+#include "engine/host/window_device.h"
 #include "engine/render/render_device.h"
 #include "engine/support/engine_test.h"
 
@@ -25,6 +27,18 @@ struct SmallWindow : testing::Test {
         } catch (const NotSupportedException& error) {
             GTEST_SKIP() << error.what();
         }
+    }
+
+    /// Where the game is told that a press of the left button at `x`, `y` of the window's points lands.
+    Vec2 pressedAt(int x, int y) {
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .state = SDL_PRESSED, .x = x, .y = y};
+        EXPECT_EQ(SDL_PushEvent(&press), 1);
+        const std::vector<HostEvent> events = host->takeEvents();
+        const auto down = std::ranges::find(events, HostEvent::Kind::PointerDown, &HostEvent::kind);
+        EXPECT_NE(down, events.end());
+        return down == events.end() ? Vec2(-1) : down->position;
     }
 
     std::unique_ptr<Host> host;
@@ -88,17 +102,32 @@ TEST_F(SmallWindow, PlacesThePointerInThePixelsOfTheRenderResolution) {
     host->setRenderResolution(Vec2i(window.x / 2, window.y / 4));
     EXPECT_EQ(host->screenSize(), Vec2i(window.x / 2, window.y / 4));
     EXPECT_EQ(host->windowSize(), window);
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .state = SDL_PRESSED, .x = 10, .y = 20};
-    ASSERT_EQ(SDL_PushEvent(&press), 1);
-    const std::vector<HostEvent> events = host->takeEvents();
-    const auto down = std::ranges::find(events, HostEvent::Kind::PointerDown, &HostEvent::kind);
-    ASSERT_NE(down, events.end());
-    EXPECT_FLOAT_EQ(down->position.x, 10.5f / 2);
-    EXPECT_FLOAT_EQ(down->position.y, (float(window.y) - 20 - 0.5f) / 4);
+    const Vec2 down = pressedAt(10, 20);
+    EXPECT_FLOAT_EQ(down.x, 10.5f / 2);
+    EXPECT_FLOAT_EQ(down.y, (float(window.y) - 20 - 0.5f) / 4);
     host->setRenderResolution(std::nullopt);
     EXPECT_EQ(host->screenSize(), window);
+}
+
+/// A render resolution that the driver cannot draw offscreen is given up whole: the game is told the window's size and
+/// the pointer is placed in the window's pixels, as the frames are drawn there. A later change of size tries again.
+TEST_F(SmallWindow, GivesUpARenderResolutionThatCannotBeDrawnOffscreen) {
+    host->takeEvents();
+    auto* const device = dynamic_cast<WindowDevice*>(host->renderDevice());
+    ASSERT_NE(device, nullptr);
+    const Vec2i window = host->windowSize();
+    const LogCapture log;
+    device->failDrawingOffscreen(true);
+    host->setRenderResolution(window / 2);
+    EXPECT_EQ(host->screenSize(), window);
+    EXPECT_EQ(log.warnings.size(), 1u);
+    const Vec2 down = pressedAt(10, 20);
+    EXPECT_FLOAT_EQ(down.x, 10.5f);
+    EXPECT_FLOAT_EQ(down.y, float(window.y) - 20 - 0.5f);
+    device->failDrawingOffscreen(false);
+    host->setRenderResolution(window / 4);
+    EXPECT_EQ(host->screenSize(), window / 4);
+    EXPECT_EQ(log.warnings.size(), 1u);
 }
 
 using WindowHostTest = EngineTest;
