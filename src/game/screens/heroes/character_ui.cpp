@@ -265,6 +265,10 @@ void CharacterUI::hidePanel() {
     // save that was left.
     resultInquiry.reset();
     UIPanelElement::hidePanel();
+    // A filter's list left open would still be open, over its catch-all area, when the player comes back. Closed once
+    // the screen is hidden, its list's hide has its end told.
+    sortingFilter.cancel();
+    raycastBlocker.setEnabled(false);
 }
 
 void CharacterUI::refreshAdvanceAllButton() {

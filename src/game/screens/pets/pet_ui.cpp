@@ -179,6 +179,10 @@ PetUI::SelectionElement::~SelectionElement() {
     releaseLists();
 }
 
+void PetUI::SelectionElement::cancelFilter() {
+    sortingFilter.cancel();
+}
+
 PetUI::SelectionElement::PetListCache PetUI::SelectionElement::makeCache(std::optional<int> rarity) {
     const auto matches = [rarity](const PetItemPtr& pet) { return pet && (!rarity || pet->rarity() == *rarity); };
     const auto active = gallery().activePetSeq();
@@ -436,6 +440,7 @@ void PetUI::hidePanel() {
     cancelPetLevelUpLongPress();
     onBlockerClick();
     UIPanelElement::hidePanel();
+    selectionElement.cancelFilter(); // an open filter's list would still be open when the player comes back
 }
 
 void PetUI::setPet(const std::string& petId) {

@@ -121,6 +121,8 @@ public:
         void onAdvanceAllButtonClicked();
         /// Drops the advance-all popup that a tap asked for and that has not opened yet.
         void callOffResult() { resultInquiry.reset(); }
+        /// Closes the sort bar's open filter.
+        void cancelFilter();
 
     private:
         Row _createElement(const std::string& petId, bool isEquipped, bool isActive);

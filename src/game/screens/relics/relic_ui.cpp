@@ -447,6 +447,7 @@ void RelicUI::setContent() {
 
 void RelicUI::hidePanel() {
     UIPanelElement::hidePanel();
+    sortingFilter.cancel(); // an open filter's list would still be open when the player comes back
     registrationGroup->unregister();
     summonCostRegistrationGroup->unregister();
     *summonLvExpRegistration = {};
