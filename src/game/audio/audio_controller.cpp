@@ -11,6 +11,8 @@
 #include "game/audio/audio_studio.h"
 #include "ui/binders/canvas_audio_manager.h"
 
+#include <set>
+
 namespace ZuGameEngine {
 inline namespace audio {
 namespace {
@@ -29,6 +31,9 @@ struct AudioState final : Singleton<AudioState>, IAudioManager {
 
     Engine::Handle<EngineAudioStudio> studio;
     std::optional<DummyAudioSystem> dummy;
+    /// The sounds whose preload was last told to go on without them: each is told once, however often it is asked
+    /// for again, until it loads.
+    std::set<std::string> soundsGoneWithout;
     Registration preferenceWatch;
     bool initialized = false;
     bool sfxEnabled = true;
@@ -85,8 +90,11 @@ IAudioSystem& AudioController::instance() {
 
 Future<> AudioController::preloadSound(const std::string& channel, const std::string& eventName, float volume,
                                        bool loop) {
-    return instance().loadSound(channel, eventName, volume, loop).recoverWith([eventName](const ErrorPtr& error) {
-        LogUtil::logWarning("Going on without the sound " + eventName + ": " + error->message());
+    Future<> load = instance().loadSound(channel, eventName, volume, loop);
+    load.onSuccess([eventName] { AudioState::instance().soundsGoneWithout.erase(eventName); });
+    return load.recoverWith([eventName](const ErrorPtr& error) {
+        if (AudioState::instance().soundsGoneWithout.insert(eventName).second)
+            LogUtil::logWarning("Going on without the sound " + eventName + ": " + error->message());
         return futures::success();
     });
 }

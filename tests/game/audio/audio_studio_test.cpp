@@ -155,6 +155,17 @@ TEST_F(AudioStudioTest, AClipThatCannotBeHadIsLoggedOnceHoweverManyLoadsNobodyWa
     log.clear();
 }
 
+/// A stage asks for its sounds at every preload: one that cannot be had is told of once, and each preload goes on.
+TEST_F(AudioStudioTest, APreloadGoesOnWithoutASoundThatCannotBeHadAndTellsOfItOnce) {
+    for (int preload = 0; preload < 3; ++preload) {
+        EXPECT_TRUE(finish(AudioController::preloadSound("SFX", "lost", 1, false)).isSuccess()) << preload;
+        EXPECT_TRUE(finish(AudioController::preloadSound("SFX", "hit", 1, false)).isSuccess()) << preload;
+    }
+    EXPECT_THAT(log.warnings, testing::ElementsAre("Going on without the sound lost: Audio file load failed: Nowhere"));
+    EXPECT_THAT(log.errors, testing::ElementsAre("Audio file load failed: Nowhere"));
+    log.clear();
+}
+
 TEST_F(AudioStudioTest, AnEventLoadedIntoAnotherChannelMovesThereAndStartsItsLimiterAfresh) {
     await(studio->loadSound("UI", "hit", 1, false));
     ASSERT_TRUE(studio->play("UI", "hit"));
