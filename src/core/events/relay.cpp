@@ -91,13 +91,18 @@ public:
 
 RelayBinding::RelayBinding(std::weak_ptr<detail::RelayListeners> relay, ListenerKey key, detail::RelayCallback callback,
                            bool allowDuplicates)
-    : relay(std::move(relay)), key(key), callback(std::move(callback)), allowDuplicates(allowDuplicates) {}
+    : relay(std::move(relay)), key(key), callback(std::move(callback)), allowDuplicates_(allowDuplicates) {}
+
+std::size_t RelayBinding::listenerCount() const {
+    const auto listeners = relay.lock();
+    return listeners ? listeners->persistent.size() : 0;
+}
 
 bool RelayBinding::Enable(bool enable) {
     const auto listeners = relay.lock();
     if (!listeners || enable == enabled_)
         return false;
-    if (!(enable ? listeners->persistent.add(key, callback, allowDuplicates) : listeners->persistent.remove(key)))
+    if (!(enable ? listeners->persistent.add(key, callback, allowDuplicates_) : listeners->persistent.remove(key)))
         return false;
     enabled_ = enable;
     return true;

@@ -34,6 +34,11 @@ public:
                  bool allowDuplicates);
 
     bool enabled() const { return enabled_; }
+    /// Whether enabling adds the listener again beside an equal one already there.
+    bool allowDuplicates() const { return allowDuplicates_; }
+    void setAllowDuplicates(bool allow) { allowDuplicates_ = allow; }
+    /// The persistent listeners of the relay, this one among them while enabled; none once the relay is gone.
+    std::size_t listenerCount() const;
     /// Tells whether anything changed.
     bool Enable(bool enable);
 
@@ -41,7 +46,7 @@ private:
     std::weak_ptr<detail::RelayListeners> relay;
     ListenerKey key;
     detail::RelayCallback callback;
-    bool allowDuplicates;
+    bool allowDuplicates_;
     bool enabled_ = true;
 };
 

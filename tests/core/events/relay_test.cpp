@@ -69,6 +69,40 @@ TEST_F(RelayTest, BindingsAndTokensControlTheirListeners) {
     EXPECT_EQ(heard, "tb");
 }
 
+/// A binding counts the relay's persistent listeners, and enables its own again beside an equal one only while it
+/// allows duplicates, as it was made or as it was set since.
+TEST_F(RelayTest, ABindingCountsTheRelaysListenersAndAddsADuplicateOnlyWhenAllowed) {
+    auto binding = relay.BindListener(this, [&] { heard += "b"; });
+    ASSERT_TRUE(binding);
+    EXPECT_FALSE(binding->allowDuplicates());
+    relay.AddOnce(this, [] {});
+    EXPECT_EQ(binding->listenerCount(), 1u) << "one-shot listeners are not counted";
+    ASSERT_TRUE(binding->Enable(false));
+    EXPECT_EQ(binding->listenerCount(), 0u);
+    relay.AddListener(this, [&] { heard += "a"; });
+    EXPECT_FALSE(binding->Enable(true)) << "an equal listener is there";
+    EXPECT_FALSE(binding->enabled());
+    binding->setAllowDuplicates(true);
+    EXPECT_TRUE(binding->allowDuplicates());
+    EXPECT_TRUE(binding->Enable(true));
+    EXPECT_EQ(binding->listenerCount(), 2u);
+    relay.Dispatch();
+    EXPECT_EQ(heard, "ba");
+
+    const auto silent = [] {};
+    auto duplicate = relay.BindListener(this, silent, true);
+    ASSERT_TRUE(duplicate);
+    EXPECT_TRUE(duplicate->allowDuplicates());
+    EXPECT_EQ(duplicate->listenerCount(), 3u);
+    std::optional<RelayBinding> orphan;
+    {
+        Relay<> gone;
+        orphan = gone.BindListener(this, [] {});
+        EXPECT_EQ(orphan->listenerCount(), 1u);
+    }
+    EXPECT_EQ(orphan->listenerCount(), 0u) << "the relay is gone";
+}
+
 TEST(EventStream, OperatorsCompose) {
     const Generator<int> numbers, extras;
     std::vector<std::vector<int>> batches;
