@@ -2,6 +2,9 @@
 
 #include "core/events/registration.h"
 #include "game/screens/widgets/cost_buttons.h"
+#include "ui/core/sequence.h"
+#include "ui/elements/bars.h"
+#include "ui/elements/interactive.h"
 
 #include <string>
 
@@ -23,6 +26,17 @@ public:
 private:
     std::vector<std::int64_t> sections;
     std::int64_t spacingValue = 0;
+};
+
+/// A reward button of a `ProgressRewardElement`.
+class ProgressRewardButtonElement : public ButtonElement {};
+
+/// A row of reward buttons along a progress bar, which writes its amount and fill among the row's own keys.
+class ProgressRewardElement : public UISequence<ProgressRewardButtonElement> {
+public:
+    using RewardButtonElement = ProgressRewardButtonElement;
+
+    SimpleBar& progressBar = add<SimpleBar>("");
 };
 
 /// The shards that the player owns of a hero or pet, against those that its next star needs.

@@ -359,5 +359,26 @@ TEST(EqualPartsBar, GivesEachSectionTheSameWidth) {
         EXPECT_FLOAT_EQ(bar.calculatePercentage(amount), fill) << amount;
 }
 
+/// The rewards' row and its bar share the element's keys: the buttons as its list, the bar's amount and fill beside it,
+/// and a click reaches the button that was tapped.
+TEST_F(WidgetsTest, AProgressRewardElementListsItsRewardsBesideItsBar) {
+    ProgressRewardElement row;
+    row.progressBar.updateMinMax(0, 40);
+    row.progressBar.setCurrent(10);
+    const auto first = std::make_shared<ProgressRewardElement::RewardButtonElement>();
+    const auto second = std::make_shared<ProgressRewardElement::RewardButtonElement>();
+    int claimed = 0;
+    second->setLeftClick([&] { ++claimed; });
+    row.setSequence({first, second});
+
+    EXPECT_FLOAT_EQ(row.getProperty("fillPercent").as<float>(), 0.25f);
+    EXPECT_EQ(row.getProperty("max").toText(), "40");
+    const ItemListPtr rewards = row.getProperty("list").as<ItemListPtr>();
+    ASSERT_TRUE(rewards);
+    EXPECT_EQ(rewards->toVector(), (std::vector<ListItem>{{first->map()}, {second->map()}}));
+    click(*second);
+    EXPECT_EQ(claimed, 1);
+}
+
 } // namespace
 } // namespace Kelvo::Marchfall::UI
