@@ -67,7 +67,10 @@ public:
     void callPersistent(const void* arguments) {
         for (std::size_t left = persistent.size(); left > 0;) {
             const RelayList::Entry current = persistent[left - 1];
-            (*current.callback)(arguments);
+            if (current.callback)
+                (*current.callback)(arguments);
+            else
+                persistent.take(left - 1); // an empty listener is taken out unheard
             if (left - 1 > persistent.size())
                 throwError<IndexOutOfRangeException>(
                     "Fewer listeners than expected: listeners were removed during a dispatch.");
@@ -78,7 +81,8 @@ public:
     void callOneShots(const void* arguments) {
         for (std::size_t left = oneShots.size(); left > 0;) {
             const RelayList::Entry current = oneShots.take(left - 1);
-            (*current.callback)(arguments);
+            if (current.callback)
+                (*current.callback)(arguments);
             left = oneShots.countOlderThan(current.serial);
         }
     }
@@ -152,6 +156,8 @@ std::optional<RelayBinding> RelayBase::bind(ListenerKey key, detail::RelayCallba
 }
 
 Registration RelayBase::addWithToken(detail::RelayCallback callback) const {
+    if (!callback) // stays until its token ends, as it is its address that the token removes
+        callback = std::make_shared<const std::function<void(const void*)>>([](const void*) {});
     // The token holds the callback weakly, which keeps its address from becoming another listener's key.
     const ListenerKey key(callback.get());
     add(key, callback, true);

@@ -115,10 +115,12 @@ protected:
     RelayLink() = default;
 
 private:
+    /// Null for an empty callback, which a dispatch takes out unheard.
     static detail::RelayCallback erased(Callback callback) {
+        if (!callback)
+            return nullptr;
         return std::make_shared<std::function<void(const void*)>>([callback = std::move(callback)](const void* args) {
-            if (callback)
-                std::apply(callback, *static_cast<const Arguments*>(args));
+            std::apply(callback, *static_cast<const Arguments*>(args));
         });
     }
 };

@@ -57,6 +57,23 @@ TEST_F(RelayTest, OnlyTheOldestListenerMayRemoveAll) {
     EXPECT_EQ(heard, "bad");
 }
 
+/// An empty listener is called by nobody: a dispatch takes a persistent one out, and a one-shot goes as any does.
+TEST_F(RelayTest, ADispatchTakesOutAnEmptyListener) {
+    add("a");
+    EXPECT_TRUE(relay.AddListener({this, "empty"}, nullptr));
+    add("c");
+    EXPECT_TRUE(relay.AddOnce(this, nullptr));
+    Registration token = relay.subscribe(nullptr);
+    EXPECT_EQ(relay.listenerCount(), 4u);
+    relay.Dispatch();
+    EXPECT_EQ(heard, "ca");
+    EXPECT_EQ(relay.listenerCount(), 3u);
+    EXPECT_FALSE(relay.Contains({this, "empty"}));
+    EXPECT_EQ(relay.oneTimeListenersCount(), 0u);
+    token = {};
+    EXPECT_EQ(relay.listenerCount(), 2u);
+}
+
 TEST_F(RelayTest, BindingsAndTokensControlTheirListeners) {
     auto binding = relay.BindListener(this, [&] { heard += "b"; });
     Registration token = relay.subscribe([&] { heard += "t"; });
