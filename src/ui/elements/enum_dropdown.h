@@ -10,7 +10,7 @@ namespace ZuRuntime::UI {
 
 /// A dropdown whose options are members of an enumeration, in ascending order, and which answers with the member.
 template <NamedEnum Enumeration>
-class EnumDropdownElement : public UIElement {
+class DropdownElement : public UIElement {
 public:
     using Option = std::pair<Enumeration, std::string>;
 
@@ -18,9 +18,9 @@ public:
     static constexpr std::string_view selectOptionProperty = "targetOption";
     static constexpr std::string_view selectCBProperty = "selectCB";
 
-    EnumDropdownElement() : EnumDropdownElement([this](Enumeration option) { setCurrentValue(option); }) {}
+    DropdownElement() : DropdownElement([this](Enumeration option) { setCurrentValue(option); }) {}
     /// Selections go to `onSelect` and leave `currentValue` alone.
-    explicit EnumDropdownElement(std::function<void(Enumeration)> onSelect) { setSelectCallback(std::move(onSelect)); }
+    explicit DropdownElement(std::function<void(Enumeration)> onSelect) { setSelectCallback(std::move(onSelect)); }
 
     Enumeration currentValue() const { return currentValue_; }
     void setCurrentValue(Enumeration value) {
@@ -61,6 +61,8 @@ public:
                 onSelect(listed[index]);
         });
     }
+    /// The view's report goes to `callback` as it stands, with the index as its first argument.
+    void setSelectCallback(OnElementCallback::Function callback) { setCallback(selectCBProperty, std::move(callback)); }
 
     SmartEvent<Enumeration> onOptionSelected;
 

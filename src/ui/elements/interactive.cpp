@@ -129,17 +129,17 @@ void SliderElement::setSliderValue(float value, bool useCallback) {
         setProperty(BinderProperty::fillPercent, value / max);
 }
 
-DropdownElement::DropdownElement() {
+DropdownElementBase::DropdownElementBase() {
     setCallback<int>(BinderProperty::popupListIndexCallback,
                      [this](int index) { takeChange(currentValue, index, onOptionChange); });
 }
 
-void DropdownElement::setValue(int index) {
+void DropdownElementBase::setValue(int index) {
     currentValue = index;
     setProperty(BinderProperty::popupListIndex, index);
 }
 
-void DropdownElement::setOptions(std::vector<std::string> options) {
+void DropdownElementBase::setOptions(std::vector<std::string> options) {
     setProperty(BinderProperty::popupListOptions, PropertyValue::boxed(std::move(options)));
 }
 

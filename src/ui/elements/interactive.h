@@ -97,9 +97,10 @@ public:
     std::function<void(float)> onSliderChanged;
 };
 
-class DropdownElement : public SelectableElement {
+/// A dropdown that works with option indexes; `DropdownElement<Enumeration>` answers with members of an enumeration.
+class DropdownElementBase : public SelectableElement {
 public:
-    DropdownElement();
+    DropdownElementBase();
 
     void setValue(int index);
     void setOptions(std::vector<std::string> options);

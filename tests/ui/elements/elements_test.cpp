@@ -106,13 +106,19 @@ TEST_F(ElementKindTest, SelectionHandlersMarkTheirElements) {
 }
 
 TEST_F(ElementKindTest, ADropdownOfSomeMembersAnswersWithTheListedOne) {
-    using Dropdown = EnumDropdownElement<Tab>;
+    using Dropdown = DropdownElement<Tab>;
     Dropdown dropdown;
     dropdown.setOptions(std::vector<Dropdown::Option>{{Tab::Repeated, "c"}, {Tab::Daily, "a"}});
     EXPECT_THAT(dropdown.getProperty("options").get<std::vector<std::string>>(), ElementsAre("a", "c"));
     dropdown.selectOption(Tab::Repeated);
     EXPECT_EQ(dropdown.getProperty("targetOption").as<int>(), 1);
     invoke(dropdown, "selectCB", {1});
+    EXPECT_EQ(dropdown.currentValue(), Tab::Repeated);
+
+    int reported = -1;
+    dropdown.setSelectCallback([&](Engine::Component*, CallbackArgs args) { reported = args[0].as<int>(); });
+    invoke(dropdown, "selectCB", {0});
+    EXPECT_EQ(reported, 0) << "an element callback is kept as it is";
     EXPECT_EQ(dropdown.currentValue(), Tab::Repeated);
 }
 
