@@ -7,10 +7,11 @@ namespace Kelvo::Marchfall::UI {
 void RelicState::onExit(GameStateID nextState) {
     if (RelicDropRateUI::hasInstance() && RelicDropRateUI::instance().enabled())
         RelicDropRateUI::instance().hidePanel();
-    if (RelicSummonLevelUpUI::hasInstance() && RelicSummonLevelUpUI::instance().enabled())
-        RelicSummonLevelUpUI::instance().hidePanel();
+    // The results first: closing them tells a rise of the summon, which goes with the screen too.
     if (RelicUpgradeResultUI::hasInstance() && RelicUpgradeResultUI::instance().enabled())
         RelicUpgradeResultUI::instance().hidePanel();
+    if (RelicSummonLevelUpUI::hasInstance() && RelicSummonLevelUpUI::instance().enabled())
+        RelicSummonLevelUpUI::instance().hidePanel();
     ScreenState::onExit(nextState);
 }
 

@@ -673,8 +673,10 @@ void RelicUI::onLevelUpAllRelicClick() {
         return;
     const int rarityAfter = relics().currentRarity().getValue();
     Future<bool> shown = RelicUpgradeResultUI::instance().inquire(std::move(results));
+    // The rise is told once the results are gone, however the player closed them.
     if (rarityAfter != rarityBefore && RelicRarityInfo::manager().containsKey(rarityAfter))
-        shown.onSuccess([rarityAfter](bool) { RelicSummonLevelUpUI::instance().inquire(rarityAfter); });
+        shown.onComplete(
+            [rarityAfter](const Validation<bool>&) { RelicSummonLevelUpUI::instance().inquire(rarityAfter); });
     shown.onFailure([] {});
     refreshRelicList();
 }

@@ -8,12 +8,15 @@
 #include "framework/support/error_dialog.h"
 #include "framework/support/tables.h"
 #include "framework/tables/records/level_table_info.h"
+#include "game/battle/world/battle_presenter.h"
 #include "game/features/display/system_message.h"
 #include "game/features/relics/relic_controller.h"
 #include "game/features/support/features_test.h"
 #include "game/info/relic_info.h"
 #include "game/info/support/shipped_tables.h"
+#include "game/screens/menu/home_menu_ui.h"
 #include "game/screens/relics/relic_popups.h"
+#include "game/screens/relics/relic_state.h"
 #include "game/screens/relics/relic_ui.h"
 #include "game/screens/support/recording_links.h"
 #include "game/screens/support/view_keys.h"
@@ -471,6 +474,40 @@ TEST_F(RelicScreens, LevelUpAllAndRecycleAllGatherTheirResultsIntoOnePopup) {
     ASSERT_EQ(notices.size(), 1U);
     EXPECT_EQ(notices[0].rewards().size(), 2U);
     EXPECT_FALSE(flag(screen(), "recycleAllButton", "interactable"));
+}
+
+/// Levels up all relics of the first rarity to their last level, which opens the second.
+class RelicRiseByLevelUpAll : public RelicScreens {
+protected:
+    RelicRiseByLevelUpAll() {
+        UIRoot::instance().attachUI("UI/HomeMenuUI", HomeMenuUI::instance()); // the screen's frame
+        Dungeon::BattlePresenter::setActive(std::make_shared<Dungeon::MutedBattlePresenter>());
+        GameStateMachine::instance().registerState(std::make_unique<RelicState>(), GameStateMachine::gameplayGroup);
+        GameStateMachine::instance().goToState(GameStateID::UI_Relics);
+        runSeconds(0.1);
+        for (const char* id : {"bow", "cup"})
+            own(id, 5, 0);
+        own("axe", 4, 1);
+        give({"currency(softCurrency,10)"});
+        invoke(screen().add("levelUpAllButton"), BinderProperty::leftClickCallback);
+    }
+    static bool isRiseShown() { return RelicSummonLevelUpUI::instance().enabled(); }
+};
+
+TEST_F(RelicRiseByLevelUpAll, IsToldOnceTheResultsAreClosedByTheBackKeyToo) {
+    ASSERT_EQ(relics().currentRarity().getValue(), 2);
+    ASSERT_TRUE(RelicUpgradeResultUI::instance().enabled());
+    EXPECT_FALSE(isRiseShown());                  // after the results, not over them
+    RelicUpgradeResultUI::instance().hidePanel(); // the back key, or a tap beside the window
+    EXPECT_TRUE(isRiseShown());
+    EXPECT_EQ(RelicSummonLevelUpUI::instance().getProperty("state").toText(), "2");
+}
+
+TEST_F(RelicRiseByLevelUpAll, GoesWithTheScreenWhenThePlayerLeavesWithTheResultsUp) {
+    ASSERT_TRUE(RelicUpgradeResultUI::instance().enabled());
+    enterState(GameStateID::UI_Home);
+    EXPECT_FALSE(RelicUpgradeResultUI::instance().enabled());
+    EXPECT_FALSE(isRiseShown());
 }
 
 TEST_F(RelicScreens, ARelicNotYetFoundTellsWhatItsFirstLevelGives) {
