@@ -100,6 +100,7 @@ void initializeControllers(const UserData& data) {
         TraitController,
         RelicController,
         InfluenceController,
+        CodexController,
         CharacterGalleryController,
         AccessoryController,
         UserProfileController,
@@ -118,8 +119,7 @@ void initializeControllers(const UserData& data) {
         AchievementController,
         ShopController,
         RepeatedAchievementController,
-        AdvertisementController,
-        CodexController
+        AdvertisementController
     >(data);
     // clang-format on
 }

@@ -1,4 +1,5 @@
 #include "core/error_ptr.h"
+#include "core/events/registration.h"
 #include "core/futures/future.h"
 #include "core/numbers/big_int.h"
 #include "core/observable/map.h"
@@ -77,6 +78,16 @@ TEST_F(CollectionTest, ATracksBonusIsItsHighestClaimedStepAndTheTracksAddUp) {
     EXPECT_EQ(levelOrder(), 3);
     EXPECT_FLOAT_EQ(attackBonus(), 0.2f) << "a step without a bonus still moves the track on";
     EXPECT_EQ(owned("hardCurrency"), 15);
+}
+
+// The codex is read before the heroes, so that each hero loaded from the save finds its codex steps in place.
+TEST_F(CollectionTest, TheCodexIsLoadedBeforeTheHeroesItFollows) {
+    std::vector<int> codexStepsAsHeroesLoad;
+    const Registration watch = gallery().characterMap()->onAnyChange(
+        [&] { codexStepsAsHeroesLoad.push_back(CodexController::instance().codexRecordSetMap()->count()); });
+    logIn(R"({"characters": [{"templateId": "knight", "itemType": "character"}]})");
+    ASSERT_FALSE(codexStepsAsHeroesLoad.empty());
+    EXPECT_EQ(codexStepsAsHeroesLoad.front(), 4) << "the four steps of the knight's codex";
 }
 
 TEST_F(CollectionTest, AStoredRewardThatTheTablesLostIsNamedInTheLogAndNeverClaimable) {
