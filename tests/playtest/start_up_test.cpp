@@ -491,6 +491,14 @@ TEST_F(StartUpTest, TheSplashScreenComesFirstAndGoesByItself) {
     EXPECT_TRUE(findShown("SplashScreen").empty());
 }
 
+// The shipped build loads its screens from the packaged bundles.
+TEST_F(StartUpTest, TheShippedSettingsLoadTheBundles) {
+    launch();
+    reachHome();
+    EXPECT_TRUE(AssetBundleLoader::instance().initialized());
+    EXPECT_EQ(AssetManager::getBundleName("UI/HomeUI"), "ui");
+}
+
 TEST_F(StartUpTest, PlaysFromThePackagedBundles) {
     launch(R"({"bootstrapOption": ["LoadGameInfos", "LoadBundle", "UseLocalImages"]})");
     reachHome();
