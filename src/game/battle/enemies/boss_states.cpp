@@ -89,8 +89,8 @@ class BossChaseState final : public BossCombatState {
     Id state() const override { return Id::Chase; }
 
     void _updateInner(float deltaTime) override {
-        unit->faceTowardsTarget(*target);
         BossCombatState::_updateInner(deltaTime);
+        unit->faceTowardsTarget(*target);
         if (unit->tryCastAnySkill(*target) || !unit->isTargetInAttackRange(*target))
             return;
         if (!tryAttack() && !targetLocked)
@@ -126,8 +126,8 @@ class BossCombatIdleState final : public BossCombatState {
     Id state() const override { return Id::CombatIdle; }
 
     void _updateInner(float deltaTime) override {
-        unit->faceTowardsTarget(*target);
         BossCombatState::_updateInner(deltaTime);
+        unit->faceTowardsTarget(*target);
         if (unit->tryCastAnySkill(*target))
             return;
         if (unit->isTargetInAttackRange(*target))

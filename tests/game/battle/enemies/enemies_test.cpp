@@ -1,8 +1,10 @@
 #include "core/events/registration.h"
 #include "core/events/smart_event.h"
+#include "core/futures/future.h"
 #include "core/observable/seq.h"
 #include "engine/scene/component_class.h"
 #include "framework/support/tables.h"
+#include "game/battle/effects/effect_visuals.h"
 #include "game/battle/enemies/boss_camp.h"
 #include "game/battle/enemies/enemy_camp.h"
 #include "game/battle/enemies/enemy_stat.h"
@@ -10,6 +12,7 @@
 #include "game/info/boss_pattern_info.h"
 #include "game/info/enemy_info.h"
 #include "game/info/enemy_skill_info.h"
+#include "runtime/pooling/pool_preload.h"
 
 namespace Kelvo::Marchfall::Dungeon {
 namespace {
@@ -176,6 +179,33 @@ TEST_F(OpponentsTest, ABossCastsItsReadySkillsInTableOrderAndStrikesInBetween) {
     runUntil([&] { return cast.size() == 4; });
     EXPECT_EQ(cast, std::vector({45, 43, 45, 43}));
     EXPECT_LT(health(character(0)), 1000);
+}
+
+TEST_F(OpponentsTest, ABossPlaysWhatIsDueBeforeItTurnsToItsTarget) {
+    addTemplate("Template/Spark", "TimedActionEventVisual: {duration: 0.5}");
+    await(preloadPool<ActionEventVisual>(TemplatePoolManager::instance(), "Spark", 1));
+    setUnitTemplate("ogre", R"(
+use: Parts/Boss
+skeleton: boss_1020
+BossCombatIdleState:
+  {animationName: CombatIdle, completeMode: Loop, actions: [{eventType: SpawnEffect, stringData: Spark, offset: [3, 0]}]})");
+    field({"knight"});
+    BossController& ogre = spawnBoss({20, 0});
+    runSeconds(0.5);
+
+    // Facing away from the knight, who stands to its left, it is sent to wait beside him. What falls due in that
+    // tick is played as it faces, and only then does it turn.
+    ogre.updateHorizontalFacing(HorizontalFacingDirection::Right);
+    const float ahead = ogre.position().x + (ogre.isHorizontalFacingFlipped() ? -3.f : 3.f);
+    ogre.stateMachine().forceGoToState(BossStateId::CombatIdle, CombatStateParam{&character(0)});
+    runFrames();
+    std::vector<float> sparks;
+    for (const Engine::SceneObject* root : Engine::Scene::instance().roots()) {
+        if (root->activeInHierarchy() && root->getComponent<ActionEventVisual>())
+            sparks.push_back(root->getComponent<ActionEventVisual>()->transform().position().x);
+    }
+    EXPECT_EQ(sparks, std::vector({ahead}));
+    EXPECT_EQ(ogre.currentHorizontalFacingDirection(), HorizontalFacingDirection::Left);
 }
 
 } // namespace
