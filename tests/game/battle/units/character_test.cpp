@@ -117,6 +117,17 @@ TEST_F(CharacterTest, AChaserWithoutAFreeCellStillWalksTowardItsTarget) {
     EXPECT_GT(knight.position().x, 14);
 }
 
+TEST_F(CharacterTest, AChaserGivenAnotherTargetStrikesThatOne) {
+    CharacterController& knight = fieldKnight();
+    EnemyController& first = spawnEnemy({0, 30});
+    EnemyController& second = spawnEnemy({0, -30});
+    knight.stateMachine().forceGoToState(Id::Chase, CombatStateParam{&first, true, false});
+    knight.startCombat(second, true);
+    runUntil([&] { return health(first) < 1000 || health(second) < 1000; });
+    EXPECT_EQ(health(first), 1000);
+    EXPECT_LT(health(second), 1000);
+}
+
 TEST_F(CharacterTest, ATargetOnTheVerySameSpotHasItsOrdinarySize) {
     CharacterController& knight = fieldKnight();
     const EnemyController& slime = spawnEnemy(knight.position());
