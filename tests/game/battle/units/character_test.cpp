@@ -117,6 +117,26 @@ TEST_F(CharacterTest, AChaserWithoutAFreeCellStillWalksTowardItsTarget) {
     EXPECT_GT(knight.position().x, 14);
 }
 
+TEST_F(CharacterTest, AChaserWalksOnToACellInReachThoughItCouldStopShortWhereItStands) {
+    CharacterController& knight = fieldKnight();
+    EnemyController& slime = spawnEnemy({0, 0});
+    slime.requestStateChange(1, ImposedState::Sleep);
+    // Every cell around the slime is taken but the one beyond it, which the knight is given to walk to, and, once it
+    // has that, the one it crosses on its way. When it looks again for a cell, half a second later, it stands in that
+    // one, out of reach, and no free cell lies nearer the slime than it does: it must keep the cell it walks to.
+    const std::vector<Engine::Vec2i> taken{{0, 0}, {1, 0}, {1, 1}, {1, -1}, {0, 1}, {0, -1}, {-1, 1}, {-1, -1}};
+    for (const Engine::Vec2i cell : taken)
+        WorldGrid::reserve({true, cell, {}});
+    knight.stat().AttackRange.setBaseValue(2.5f);
+    knight.resetPosition({5.62f, 4.18f});
+    knight.stateMachine().forceGoToState(Id::Chase, CombatStateParam{&slime, true, false});
+    runFrames();
+    // The grid's own release of a cell, which the analyser takes for the C library's.
+    WorldGrid::free({true, {1, 1}, {}}); // NOLINT(clang-analyzer-unix.Malloc)
+    EXPECT_TRUE(runUntil([&] { return health(slime) < 1000; }, 3));
+    EXPECT_NEAR(knight.position().x, -3, 0.1);
+}
+
 TEST_F(CharacterTest, AChaserGivenAnotherTargetStrikesThatOne) {
     CharacterController& knight = fieldKnight();
     EnemyController& first = spawnEnemy({0, 30});
