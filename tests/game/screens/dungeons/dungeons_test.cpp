@@ -246,7 +246,6 @@ TEST_F(DungeonsTest, AFreshDungeonOpensOnItsFirstLevelAndBrowsesUpToTheHighestOp
         "SideDungeonDetailUI/Page/Window/Team/characterList/PageSlot: character/fullAmount.enable",
         "SideDungeonDetailUI/Page/Window/Team/characterList/PageSlot: character/type.state",
         "SideDungeonDetailUI/Page/Window/Team/characterList/PageSlot: state",
-        "SideDungeonDetailUI: bossSkill.posX",
         "SideDungeonDetailUI: bossSkill/abilityAttackButton/tooltip.enable",
         "SideDungeonDetailUI: bossSkill/abilityAttackButton/tooltip.list",
         "SideDungeonDetailUI: bossSkill/criticalAttackButton/tooltip.enable",
