@@ -150,6 +150,8 @@ TEST_F(ScriptTest, AFailureNamesItsLine) {
         {"tap Row[2]\nuntil apart Complain Cover 1",
          "Game/Complain [690,910 100x100] overlaps Game/Cover [0,0 1080x1920]"},
         {"until covered Row 1", "it can still be pressed"},
+        {"until seen Row",
+         "expected state, stage, has, lacks, shown, hidden, text, contains, apart, fits, settled or covered"},
         {"tap Slide\nuntil settled Slider 0", "test:2: until settled Slider 0: it still moves"},
         {"until settled Nothing 1", "it is not shown"},
         {"until fits Game 1", "out of its box: Long \"A line far too long for its box\""},

@@ -262,7 +262,7 @@ private:
                 throw StepFailure(findShown(subject).empty() ? "it is not shown" : "it can still be pressed");
         } else {
             throw StepFailure(
-                "expected state, stage, has, lacks, shown, hidden, text, contains, apart, fits or covered");
+                "expected state, stage, has, lacks, shown, hidden, text, contains, apart, fits, settled or covered");
         }
     }
 
