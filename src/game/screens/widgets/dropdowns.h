@@ -44,8 +44,13 @@ public:
     virtual void startSelection() {
         dispatch(onStartSelection);
         isOpen = true;
-        // The open list and its catch-all area lie over the popups: one that comes up closes them.
+        // The open list and its catch-all area lie over the popups: one that comes up closes them. The back key closes
+        // the list first, rather than the popup or the screen under it, which would leave it open for their return.
         poppedOut = PoppedOut::add([this] {
+            if (isOpen)
+                endSelection();
+        });
+        openDetail = OpenDetails::add([this] {
             if (isOpen)
                 endSelection();
         });
@@ -54,6 +59,7 @@ public:
     }
     virtual void endSelection() {
         poppedOut = {};
+        openDetail = {};
         dispatch(onEndSelection);
         isOpen = false;
         animation.playAnimation(ANIM_HIDE);
@@ -69,6 +75,7 @@ private:
     Action onEndSelection;
     bool isOpen = false;
     Registration poppedOut;
+    Registration openDetail;
 };
 
 /// An option of a dropdown. Its state is its text, and "selectionState" tells whether it is the chosen one.
