@@ -1,4 +1,5 @@
-"""The game in a real window: it takes a click, keeps a second copy off its data, and saves when SIGTERM ends it.
+"""The game in a real window: it lives through being made smaller as it opens, takes a click, keeps a second copy off
+its data, and saves when SIGTERM ends it.
 
 Usage: xvfb-run python3 window.py MARCHFALL
 """
@@ -36,10 +37,31 @@ STEPS = ["BackEndLogin", "InfoDownload", "InfoLoad", "AllowDownloadCheck", "Asse
          "Initialization", "TutorialCheck", "Click2Start", "SoundDelayLoad", "UIInitialization"]
 
 
+def game_window():
+    return subprocess.check_output(["xdotool", "search", "--sync", "--name", "Marchfall"], text=True).split()[0]
+
+
 def click(x, y):
-    window = subprocess.check_output(["xdotool", "search", "--sync", "--name", "Marchfall"], text=True).split()[0]
-    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "sleep", "0.2", "click", "1"],
+    subprocess.run(["xdotool", "mousemove", "--window", game_window(), str(x), str(y), "sleep", "0.2", "click", "1"],
                    check=True)
+
+
+def resize(width, height):
+    subprocess.run(["xdotool", "windowsize", game_window(), str(width), str(height)], check=True)
+
+
+def resize_as_it_opens(game, width, height):
+    """Resizes the window the moment it is there, as a window manager that fits a new window into its place does,
+    while the game readies its drawing in it. The renderer may put a window of its own in place of the first."""
+    deadline = time.monotonic() + PATIENCE_SECONDS
+    while True:
+        found = subprocess.run(["xdotool", "search", "--name", "Marchfall"], capture_output=True, text=True).stdout
+        if found and subprocess.run(["xdotool", "windowsize", found.split()[0], str(width), str(height)],
+                                    capture_output=True).returncode == 0:
+            return
+        assert game.poll() is None, "the game ended by itself"
+        assert time.monotonic() < deadline, "the window did not open in time"
+        time.sleep(0.01)
 
 
 def wait_until(game, condition, meanwhile=lambda: None):
@@ -59,7 +81,9 @@ def play(program, folder):
     command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}", "--settings", settings]
     game = subprocess.Popen(command, env=os.environ | {"SDL_AUDIODRIVER": "dummy", "SDL_VIDEODRIVER": "x11"})
     try:
+        resize_as_it_opens(game, WIDTH, HEIGHT * 3 // 4)
         wait_until(game, lambda: (folder / "sac.ii").exists())
+        resize(WIDTH, HEIGHT)
         first_save = read_save(folder)
 
         second = subprocess.run(command, capture_output=True, text=True, timeout=PATIENCE_SECONDS)

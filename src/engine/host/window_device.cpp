@@ -1113,11 +1113,18 @@ public:
     }
 
     /// Whether what the window showed is still there to draw over once it has been shown. Shows two frames in
-    /// the background's black, with a pixel of each told apart, and reads each back.
+    /// the background's black, with a pixel of each told apart, and reads each back. The pixel is the bottom left
+    /// one, the first row as the driver counts them: the window may have been made smaller since the renderer last
+    /// heard its size, as a window manager does to a window that it has just placed, and a driver that draws on the
+    /// processor read a row past the end of its shorter picture, and crashed, where the top row was asked for.
     bool keepsWhatItShows() {
         SDL_SetRenderTarget(renderer.get(), nullptr);
         SDL_RenderSetClipRect(renderer.get(), nullptr);
-        const SDL_Rect corner{0, 0, 1, 1};
+        int width = 0;
+        int height = 0;
+        if (SDL_GetRendererOutputSize(renderer.get(), &width, &height) != 0 || width < 1 || height < 1)
+            return false;
+        const SDL_Rect corner{0, height - 1, 1, 1};
         bool isKept = true;
         for (const std::uint8_t mark : {std::uint8_t{1}, std::uint8_t{2}}) {
             SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
