@@ -81,6 +81,7 @@ struct PopupStack : Singleton<PopupStack> {
     void forget(PopupPanelElement& popup) {
         changes += std::erase(entries, &popup);
         std::erase(coveredOnes, &popup);
+        std::erase(awaiting, &popup);
     }
 
     /// Every popup behind the frontmost one that is shown, covers and has come up is covered. One that is still
@@ -116,6 +117,10 @@ struct PopupStack : Singleton<PopupStack> {
 
     std::vector<PopupPanelElement*> entries;
     std::vector<PopupPanelElement*> coveredOnes;
+    /// Shown, but not yet on the stack, as their view still loads.
+    std::vector<PopupPanelElement*> awaiting;
+    /// While the clearing hides those: having never come onto the stack, they find it empty with good reason.
+    bool clearingAwaiting = false;
     std::uint64_t changes = 0;
 };
 
@@ -193,6 +198,8 @@ void UIPanelElement::showPanel(StateParamPtr param, int prevState) {
             onPanelShown(param, prevState);
     });
     UIRoot::instance().getPanelFuture(panelPath_, true).onSuccess([notify] { notify(); });
+    if (!hasView())
+        onShowAwaitsView();
 }
 
 bool UIPanelElement::hasView() const {
@@ -236,13 +243,34 @@ bool PopupPanelElement::hideTopPopup() {
 void PopupPanelElement::clearPopupStacks() {
     while (hideTopPopup()) {
     }
+    PopupStack& stack = PopupStack::instance();
+    stack.clearingAwaiting = true;
+    struct Clearing {
+        bool& flag;
+        ~Clearing() { flag = false; }
+    } const clearing{stack.clearingAwaiting};
+    while (!stack.awaiting.empty()) {
+        PopupPanelElement* popup = stack.awaiting.back();
+        stack.awaiting.pop_back();
+        // Its view, once loaded, finds it hidden and brings nothing up. A request set aside may show next, to wait
+        // again and be taken in turn.
+        if (popup->enabled())
+            popup->hidePanel();
+    }
 }
 
 void PopupPanelElement::keepStackEntry() {
     ++PopupStack::instance().changes;
 }
 
+void PopupPanelElement::onShowAwaitsView() {
+    std::vector<PopupPanelElement*>& awaiting = PopupStack::instance().awaiting;
+    if (std::ranges::find(awaiting, this) == awaiting.end())
+        awaiting.push_back(this);
+}
+
 void PopupPanelElement::onPanelShown(const StateParamPtr&, int) {
+    std::erase(PopupStack::instance().awaiting, this);
     PopupStack::instance().push(*this);
     closePoppedOut();
 }
@@ -257,10 +285,14 @@ bool PopupPanelElement::isTopPopup() const {
 }
 
 void PopupPanelElement::popSelf() {
-    if (popupUIStack().empty())
-        LogUtil::logError("Popup stack is empty at hide panel: " + panelPath());
-    else // also from below the top: a popup that closes behind another must not leave its entry for the back key
-        PopupStack::instance().remove(*this);
+    PopupStack& stack = PopupStack::instance();
+    std::erase(stack.awaiting, this);
+    if (popupUIStack().empty()) {
+        if (!stack.clearingAwaiting)
+            LogUtil::logError("Popup stack is empty at hide panel: " + panelPath());
+    } else { // also from below the top: a popup that closes behind another must not leave its entry for the back key
+        stack.remove(*this);
+    }
 }
 
 } // namespace ZuRuntime::UI

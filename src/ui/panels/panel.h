@@ -29,6 +29,8 @@ public:
 
 protected:
     virtual void onPanelShown(const StateParamPtr& /*stateParam*/, int /*prevState*/) {}
+    /// Told when a show has to wait for the view to load.
+    virtual void onShowAwaitsView() {}
     bool hasView() const;
 
 private:
@@ -50,6 +52,8 @@ public:
     static const std::vector<PopupPanelElement*>& popupUIStack();
     /// What the back key does. False when there is no popup.
     static bool hideTopPopup();
+    /// Hides every popup on the stack, and those whose show still waits for their view, which would otherwise come
+    /// up after whatever the clearing was for.
     static void clearPopupStacks();
 
     void hidePanel() override;
@@ -68,6 +72,7 @@ public:
 protected:
     /// An override calls this, which pushes the popup.
     void onPanelShown(const StateParamPtr& stateParam, int prevState) override;
+    void onShowAwaitsView() override;
     bool isTopPopup() const;
     /// Tells the stack that this popup has moved on to another request, and so keeps its entry.
     static void keepStackEntry();

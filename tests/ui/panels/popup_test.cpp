@@ -112,6 +112,28 @@ TEST_F(PanelTest, RequestsMadeWhileLoadingStillReachTheStack) {
     EXPECT_THAT(popup.events, ElementsAre("draw A", "draw B", "draw A", "B: Forced Clean Up", "A: Forced Clean Up"));
 }
 
+// A soft restart clears the stacks: popups asked for whose views are still loading go too, with their requests,
+// rather than come up over what follows once the views arrive.
+TEST_F(PanelTest, AClearingTakesDownThePopupsThatStillWaitForTheirViews) {
+    Question slow;
+    Notice plain;
+    attach("Test/Slow", slow, false);
+    attach("Test/Plain", plain, false);
+    slow.ask("A");
+    slow.ask("B");
+    plain.showPanel();
+    PopupPanelElement::clearPopupStacks();
+    runFrames(5);
+    EXPECT_THAT(stack(), IsEmpty());
+    EXPECT_THAT(slow.events, ElementsAre("draw A", "draw B", "draw A", "B: Forced Clean Up", "A: Forced Clean Up"));
+    for (const char* path : {"Test/Slow", "Test/Plain"})
+        EXPECT_FALSE(UIRoot::instance().findPanel(path)->sceneObject().activeSelf()) << path;
+
+    slow.ask("C"); // and the next request comes up as ever
+    runFrames(5);
+    EXPECT_THAT(stack(), ElementsAre(&slow));
+}
+
 // A popup joins the stack as it comes up: one whose view is still loading, when the view arrives, in front of one that
 // was asked for after it but came up first. A request to a popup that is up is shown at once and keeps its place.
 TEST_F(PanelTest, PopupsLieInTheOrderTheyCameUpAndANewRequestKeepsItsPlace) {
