@@ -209,6 +209,62 @@ TEST(AccountLinkPlay, AnotherPlayersCopyPlayedForLongerIsNotUploadedOverTheAccou
     third.game.stop();
 }
 
+/// The platform's sign-in outlasts the game, as a phone's own client keeps it: a machine that linked its account finds
+/// it linked at its next start, rather than offered a link that can only tell it is made already. A sign-out of the
+/// platform, as a declined link makes, is kept as well.
+TEST(AccountLinkPlay, AMachineFindsThePlatformAccountItLinkedStillLinkedAtItsNextStart) {
+    ServerProcess server;
+    ZuEngine::TemporaryFolder folders;
+    const auto facebookButtonReads = [](Machine& machine, const std::string& text) {
+        return machine.runUntil([&] {
+            const std::vector<Engine::SceneObject*> shown = findShown("SettingUI/linkFacebookButton");
+            return !shown.empty() && textsOf(*shown.front()) == std::vector<std::string>{text};
+        });
+    };
+    {
+        Machine first(folders / "first", server.url());
+        first.startAndReachHome();
+        first.openAccountTab();
+        EXPECT_TRUE(facebookButtonReads(first, "Link Facebook"));
+        ASSERT_FALSE(first.linkFacebook());
+        first.answerDialog();
+        EXPECT_TRUE(facebookButtonReads(first, "Facebook linked"));
+        first.game.runFor(5); // the save queue takes the cloud's copy within seconds
+        first.game.stop();
+    }
+
+    Machine again(folders / "first", server.url());
+    {
+        const LogCapture log;
+        again.startAndReachHome();
+        again.openAccountTab();
+        EXPECT_TRUE(facebookButtonReads(again, "Facebook linked"));
+        EXPECT_THAT(log.problems(), testing::IsEmpty());
+    }
+    again.game.stop();
+
+    // Another machine of the person, which declines the account's copy, signs out of the platform, and stays so.
+    {
+        Machine other(folders / "other", server.url(),
+                      {"Player data sync conflicted", "Sign-in was cancelled",
+                       "ZuGameEngine::KelvoServiceException: cloud_save_conflict_login_canceled"});
+        other.startAndReachHome();
+        other.openAccountTab();
+        ASSERT_TRUE(other.linkFacebook());
+        other.tap("CloudSaveDataPopupUI/cancelButton");
+        other.waitFor("ErrorConfirmationUI/softRestartButton");
+        other.game.runFor(0.5);
+        other.tap("ErrorConfirmationUI/softRestartButton");
+        other.reachHome();
+        other.game.stop();
+    }
+    Machine declined(folders / "other", server.url());
+    declined.startAndReachHome();
+    declined.openAccountTab();
+    EXPECT_TRUE(facebookButtonReads(declined, "Link Facebook"));
+    declined.game.stop();
+}
+
 /// A machine left for longer than its account's session lasts finds itself signed out at its next start, and says so
 /// in its log only. It plays on with its own save, and once the player signs in again with the identity the account
 /// was made with, what was played meanwhile goes to that account and follows the person to another machine.

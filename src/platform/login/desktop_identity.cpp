@@ -1,7 +1,9 @@
 #include "platform/login/desktop_identity.h"
 
 #include "core/enum_names.h"
+#include "core/exception.h"
 #include "core/futures/future.h"
+#include "core/io/files.h"
 #include "core/json/json.h"
 #include "core/log.h"
 #include "core/singleton.h"
@@ -54,8 +56,9 @@ Future<DesktopIdentity::SignIn> DesktopIdentity::signIn(const std::string& platf
 
 // Facebook
 
-DesktopFacebookBridge::DesktopFacebookBridge()
-    : loginStatus(OnlinePlatformLoginStatus::logout(OnlinePlatformType::Facebook)) {}
+DesktopFacebookBridge::DesktopFacebookBridge(std::string keptSignInFile)
+    : keptSignInFile(std::move(keptSignInFile)),
+      loginStatus(OnlinePlatformLoginStatus::logout(OnlinePlatformType::Facebook)) {}
 
 void DesktopFacebookBridge::initialize(const KelvoConsent::Status&) {
     // The platform's client has nothing to load here, so its start completes at once.
@@ -78,10 +81,46 @@ void DesktopFacebookBridge::proceedAutoLogin() {
     resolveLoginResult(getCurrentLoginStatus());
     if (isLoggedIn())
         return;
-    // The desktop keeps no sign-in between runs: the status it retrieves is always the signed-out one.
-    const OnlinePlatformLoginStatus retrieved = fromAccessToken(std::nullopt);
-    retrieved.printStatus(false);
-    resolveLoginResult(retrieved);
+    // What the machine kept of an earlier sign-in is retrieved as a fresh token of the same account; without one, or
+    // when the platform cannot be reached, the status retrieved is the signed-out one.
+    const auto retrieved = [this](const std::optional<DesktopIdentity::SignIn>& token) {
+        if (_loginStatusPr && !_loginStatusPr->isCompleted())
+            return; // a sign-in that the player asked for meanwhile tells the status
+        if (token && !isLoggedIn())
+            current = token;
+        const OnlinePlatformLoginStatus status = fromAccessToken(current);
+        status.printStatus(false);
+        resolveLoginResult(status);
+    };
+    if (!wasSignedIn())
+        return retrieved(std::nullopt);
+    DesktopIdentity::signIn("facebook")
+        .onComplete(lifetime.guard([retrieved](const Validation<DesktopIdentity::SignIn>& result) {
+            retrieved(result.hasException() ? std::nullopt : std::optional(result.value()));
+        }));
+}
+
+bool DesktopFacebookBridge::wasSignedIn() const {
+    try {
+        return !keptSignInFile.empty() && Files::exists(keptSignInFile) &&
+               Files::readText(keptSignInFile) == DesktopIdentity::platformAccount();
+    } catch (const Exception& error) {
+        LogUtil::logWarning("The platform's sign-in could not be read: " + error.message());
+        return false;
+    }
+}
+
+void DesktopFacebookBridge::keepSignIn(bool signedIn) const {
+    if (keptSignInFile.empty())
+        return;
+    try {
+        if (signedIn)
+            Files::writeText(keptSignInFile, DesktopIdentity::platformAccount());
+        else
+            Files::remove(keptSignInFile);
+    } catch (const Exception& error) {
+        LogUtil::logWarning("The platform's sign-in could not be kept: " + error.message());
+    }
 }
 
 const IVariable<OnlinePlatformLoginStatus>& DesktopFacebookBridge::loginStatusProperty() {
@@ -107,6 +146,7 @@ void DesktopFacebookBridge::onLoginAuthResult(const Validation<DesktopIdentity::
         return resolveLoginResult(OnlinePlatformLoginStatus::logout(OnlinePlatformType::Facebook));
     }
     current = result.value();
+    keepSignIn(true);
     resolveLoginResult(getCurrentLoginStatus());
 }
 
@@ -114,6 +154,7 @@ void DesktopFacebookBridge::logOut() {
     if (!initialized)
         return;
     current.reset();
+    keepSignIn(false);
     resolveLoginResult(OnlinePlatformLoginStatus::logout(OnlinePlatformType::Facebook));
 }
 

@@ -33,11 +33,13 @@ Future<SignIn> signIn(const std::string& platform);
 
 } // namespace DesktopIdentity
 
-/// Facebook on a desktop. The sign-in is told once it has an answer; it is kept for the process, as the platform's
-/// own client would keep it.
+/// Facebook on a desktop. The sign-in is told once it has an answer. As the platform's own client keeps its sign-in
+/// on the machine until it signs out, so does this: with a file to keep it in, the next start signs the machine's
+/// account in again by itself, with a fresh token, rather than finding it signed out.
 class DesktopFacebookBridge final : public IKvFacebookBridge {
 public:
-    DesktopFacebookBridge();
+    /// `keptSignInFile` holds which account signed in, and no token; empty keeps nothing beyond the process.
+    explicit DesktopFacebookBridge(std::string keptSignInFile = {});
 
     void initialize(const KelvoConsent::Status& userConsent) override;
     bool isInitialized() const override { return initialized; }
@@ -57,7 +59,11 @@ private:
     OnlinePlatformLoginStatus getCurrentLoginStatus() const;
     static OnlinePlatformLoginStatus fromAccessToken(const std::optional<DesktopIdentity::SignIn>& token);
     void resolveLoginResult(const OnlinePlatformLoginStatus& status);
+    /// Whether the machine's account signed in in an earlier run and has not signed out since.
+    bool wasSignedIn() const;
+    void keepSignIn(bool signedIn) const;
 
+    const std::string keptSignInFile;
     Variable<OnlinePlatformLoginStatus> loginStatus;
     std::optional<Promise<OnlinePlatformLoginStatus>> _loginStatusPr;
     std::optional<DesktopIdentity::SignIn> current;

@@ -3,9 +3,11 @@
 #include "core/enum_names.h"
 #include "core/futures/future.h"
 #include "core/hash.h"
+#include "core/io/files.h"
 #include "core/log.h"
 #include "core/singleton.h"
 #include "core/time/date_time.h"
+#include "engine/device/device.h"
 #include "platform/login/desktop_identity.h"
 
 namespace Kelvo::Platform {
@@ -146,7 +148,8 @@ std::shared_ptr<IKvFacebookBridge> KvFacebook::createInstance() {
     if (held)
         return held;
     if (DesktopIdentity::isAvailable())
-        held = std::make_shared<DesktopFacebookBridge>();
+        held = std::make_shared<DesktopFacebookBridge>(
+            Paths::join(Engine::Device::instance().dataFolder(), "facebook_sign_in.txt"));
     else
         held = std::make_shared<InertBridge<IKvFacebookBridge>>(OnlinePlatformType::Facebook, "KvFacebook");
     return held;
