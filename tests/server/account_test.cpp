@@ -85,6 +85,52 @@ TEST_F(AccountTest, RefusesSessionsAndBodiesItCannotTrust) {
     EXPECT_EQ(post("/cloud/load", loadBody, bearer(alice)).status, 200);
 }
 
+TEST_F(AccountTest, RefusalsSayWhatIsWrong) {
+    const std::string alice = bearer(newPlayer());
+    const auto keys = [](std::size_t count, std::size_t length) {
+        Json list = Json::array();
+        for (std::size_t index = 0; index < count; ++index)
+            list.push(std::string(length, 'k'));
+        return Json::object({{"keys", std::move(list)}}).dump();
+    };
+    const auto items = [](std::size_t count, std::size_t length) {
+        Json list = Json::array();
+        for (std::size_t index = 0; index < count; ++index)
+            list.push(Json::object({{"key", std::string(length, 'k') + std::to_string(index)}, {"value", 1}}));
+        return Json::object({{"items", std::move(list)}}).dump();
+    };
+    const std::string longAccount = Json::object({{"platform", "facebook"}, {"account", std::string(257, 'a')}}).dump();
+
+    const std::vector<Refusal> refusals = {
+        {"no list of keys", "/cloud/load", "{}", alice, 400, "A list of keys is needed"},
+        {"65 keys", "/cloud/load", keys(65, 8), alice, 400, "Too many keys: at most 64"},
+        {"a key of 257 bytes", "/cloud/load", keys(1, 257), alice, 400, "A key is longer than 256 bytes"},
+        {"an empty key", "/cloud/load", keys(1, 0), alice, 400, "A key is empty"},
+        {"a key that is a number", "/cloud/load", R"({"keys":[1]})", alice, 400, "A key is not a text"},
+        {"no items", "/cloud/save", R"({"items":[]})", alice, 400, "A list of items is needed"},
+        {"65 items", "/cloud/save", items(65, 8), alice, 400, "Too many items: at most 64"},
+        {"an item's key of 257 bytes", "/cloud/save", items(1, 256), alice, 400, "A key is longer than 256 bytes"},
+        {"an item without a value", "/cloud/save", R"({"items":[{"key":"a"}]})", alice, 400,
+         "An item needs a key and a value"},
+        {"unknown provider", "/account/signIn", R"({"provider":"example.org","token":"x"})", "", 400,
+         "The provider is unknown"},
+        {"no token", "/account/signIn", R"({"provider":"facebook.com"})", "", 400, "A provider and a token are needed"},
+        {"unknown platform", "/identity/signIn", R"({"platform":"apple","account":"alice"})", "", 400,
+         "The platform is unknown"},
+        {"an account of 257 bytes", "/identity/signIn", longAccount, "", 400, "An account is longer than 256 bytes"},
+    };
+    for (const Refusal& refusal : refusals) {
+        const Reply reply = postText(refusal.path, refusal.body, refusal.authorization);
+        EXPECT_EQ(reply.status, refusal.status) << refusal.name;
+        EXPECT_EQ(reply.errorCode(), refusal.status) << refusal.name;
+        const Json body = reply.json();
+        EXPECT_EQ(body.find("error") ? body.at("error").getString("message") : "", refusal.message) << refusal.name;
+    }
+    // At the bounds the calls go through.
+    EXPECT_EQ(postText("/cloud/load", keys(64, 256), alice).status, 200);
+    EXPECT_EQ(postText("/cloud/save", items(64, 253), alice).status, 200);
+}
+
 TEST_F(AccountTest, KeptSessionsSignTheSamePlayerInUntilTheyExpire) {
     stop();
     settings.sessionLifetime = std::chrono::milliseconds(1500);

@@ -9,6 +9,16 @@ using ZuEngine::Json;
 constexpr std::size_t maxKeyLength = 256;
 constexpr std::size_t maxItemsPerCall = 64;
 
+/// The refusal of a text above `maxKeyLength`, such as "A key is longer than 256 bytes".
+std::string tooLong(std::string_view what) {
+    return std::string(what) + " is longer than " + std::to_string(maxKeyLength) + " bytes";
+}
+
+/// The refusal of a call with more than `maxItemsPerCall` of them, such as "Too many keys: at most 64".
+std::string tooMany(std::string_view what) {
+    return "Too many " + std::string(what) + ": at most " + std::to_string(maxItemsPerCall);
+}
+
 // The codes of a refused link, which the game tells apart.
 constexpr int linkedElsewhereCode = 1;
 constexpr int linkLimitCode = 2;
@@ -93,8 +103,12 @@ std::optional<std::pair<std::string, std::string>> platformIdentity(Context& con
                                                                     httplib::Response& response) {
     const std::string* provider = stringMember(body, "provider");
     const std::string* token = stringMember(body, "token");
-    if (!provider || !isProvider(*provider) || !token) {
+    if (!provider || !token) {
         badRequest(response, "A provider and a token are needed");
+        return std::nullopt;
+    }
+    if (!isProvider(*provider)) {
+        badRequest(response, "The provider is unknown");
         return std::nullopt;
     }
     const std::optional<std::string_view> platform = platformOfProvider(*provider);
@@ -112,8 +126,12 @@ void addIdentityRoutes(httplib::Server& http, Context& context) {
         "/identity/signIn", publicCall([&context](const Json& body, httplib::Response& out) {
             const std::string* platform = stringMember(body, "platform");
             const std::string* account = stringMember(body, "account");
-            if (!platform || !isPlatform(*platform) || !account || account->size() > maxKeyLength)
+            if (!platform || !account)
                 return badRequest(out, "A platform and an account are needed");
+            if (!isPlatform(*platform))
+                return badRequest(out, "The platform is unknown");
+            if (account->size() > maxKeyLength)
+                return badRequest(out, tooLong("An account"));
             const Store::PlatformToken issued = context.store.issuePlatformToken(*platform, *account);
             Replies::json(
                 out, 200,
@@ -127,12 +145,18 @@ void addCloudRoutes(httplib::Server& http, Context& context) {
                   const Json::Array* keys = body.isObject() && body.find("keys") && body.at("keys").isArray()
                                                 ? &body.at("keys").asArray()
                                                 : nullptr;
-                  if (!keys || keys->size() > maxItemsPerCall)
+                  if (!keys)
                       return badRequest(out, "A list of keys is needed");
+                  if (keys->size() > maxItemsPerCall)
+                      return badRequest(out, tooMany("keys"));
                   std::vector<std::string> names;
                   for (const Json& key : *keys) {
-                      if (!key.isString() || key.asString().empty() || key.asString().size() > maxKeyLength)
+                      if (!key.isString())
                           return badRequest(out, "A key is not a text");
+                      if (key.asString().empty())
+                          return badRequest(out, "A key is empty");
+                      if (key.asString().size() > maxKeyLength)
+                          return badRequest(out, tooLong("A key"));
                       names.push_back(key.asString());
                   }
                   Json items = Json::array();
@@ -147,14 +171,18 @@ void addCloudRoutes(httplib::Server& http, Context& context) {
     http.Post("/cloud/save", sessionCall(context, [&context](const std::string& playerId, const std::string&,
                                                              const Json& body, httplib::Response& out) {
                   const Json* items = body.find("items");
-                  if (!items || !items->isArray() || items->empty() || items->size() > maxItemsPerCall)
+                  if (!items || !items->isArray() || items->empty())
                       return badRequest(out, "A list of items is needed");
+                  if (items->size() > maxItemsPerCall)
+                      return badRequest(out, tooMany("items"));
                   std::vector<std::pair<std::string, std::string>> entries;
                   for (const Json& item : items->asArray()) {
                       const std::string* key = item.isObject() ? stringMember(item, "key") : nullptr;
                       const Json* value = item.isObject() ? item.find("value") : nullptr;
-                      if (!key || key->size() > maxKeyLength || !value)
+                      if (!key || !value)
                           return badRequest(out, "An item needs a key and a value");
+                      if (key->size() > maxKeyLength)
+                          return badRequest(out, tooLong("A key"));
                       entries.emplace_back(*key, value->dump());
                   }
                   Replies::json(out, 200, Json::object({{"modified", context.store.saveItems(playerId, entries)}}));
