@@ -1,7 +1,6 @@
 #include "game/screens/formation/formation_drag_binders.h"
 
 #include "core/events/smart_event.h"
-#include "engine/input/event_system.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -13,10 +12,12 @@ namespace Kelvo::Marchfall::UI {
 
 namespace {
 
-/// Drops on what lies under the finger now, and then tells the end: the callback is read first, as the drop may
-/// rebind the scope of a list row.
-void deliverDropAndEnd(CanvasBinder& sender, const OnElementCallback& endDragCallback, Engine::Vec2 position) {
-    if (FormationUISlotDropBinder* receiver = FormationUISlotDropBinder::receiverAt(position))
+/// Drops on what lies under the finger as it is lifted, and then tells the end: the callback is read first, as the drop
+/// may rebind the scope of a list row. A press that the window cut short (its focus lost, the game paused) has nothing
+/// under it, and drops nothing.
+void deliverDropAndEnd(CanvasBinder& sender, const OnElementCallback& endDragCallback,
+                       const Engine::PointerEvent& event) {
+    if (FormationUISlotDropBinder* receiver = FormationUISlotDropBinder::receiverOf(event.hit.get()))
         receiver->onDrop();
     if (endDragCallback)
         endDragCallback.dispatch(&sender);
@@ -28,8 +29,7 @@ void FormationUISlotDropBinder::onDrop() {
     dispatch(BinderProperty::dropCallback);
 }
 
-FormationUISlotDropBinder* FormationUISlotDropBinder::receiverAt(Engine::Vec2 screenPoint) {
-    Engine::SceneObject* hit = Engine::EventSystem::instance().hitTest(screenPoint);
+FormationUISlotDropBinder* FormationUISlotDropBinder::receiverOf(Engine::SceneObject* hit) {
     return hit ? hit->getComponentInParent<FormationUISlotDropBinder>() : nullptr;
 }
 
@@ -98,7 +98,7 @@ void FormationUICharacterDragBinder::endDrag(Engine::PointerEvent& event) {
     isDragging_ = false;
     hasBegun = false;
     ScopeRequest::cancel(requestId, *this);
-    deliverDropAndEnd(*this, getCallback(BinderProperty::endDragCallback), event.position);
+    deliverDropAndEnd(*this, getCallback(BinderProperty::endDragCallback), event);
     clearEventData();
 }
 
@@ -127,7 +127,7 @@ void FormationUIDragBinder::onDrag(Engine::PointerEvent& event) {
 void FormationUIDragBinder::onEndDrag(Engine::PointerEvent& event) {
     isActive = false;
     ScopeRequest::cancel(requestId, *this);
-    deliverDropAndEnd(*this, getCallback(BinderProperty::endDragCallback), event.position);
+    deliverDropAndEnd(*this, getCallback(BinderProperty::endDragCallback), event);
     eventData.setValueNoTrigger(std::nullopt);
 }
 

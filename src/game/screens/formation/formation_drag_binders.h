@@ -11,6 +11,7 @@
 
 namespace Engine {
 class ScrollRect;
+class SceneObject;
 class ComponentRegistry;
 } // namespace Engine
 
@@ -35,8 +36,8 @@ class FormationUISlotDropBinder final : public CanvasBinder {
 public:
     void onDrop();
 
-    /// The receiver at or above the object under the screen point; null when there is none.
-    static FormationUISlotDropBinder* receiverAt(Engine::Vec2 screenPoint);
+    /// The receiver at or above the object hit; null when there is none, or no object.
+    static FormationUISlotDropBinder* receiverOf(Engine::SceneObject* hit);
 };
 
 /// A card of a scrolling list. It lifts only after the finger has rested on it for `longPressTime`, so that a swipe

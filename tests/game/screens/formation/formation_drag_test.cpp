@@ -104,6 +104,28 @@ TEST_F(FormationDragTest, ACardHeldStillAndReleasedOnItselfStillEndsItsDrag) {
     EXPECT_EQ(ScopeRequest::claimant("Drag"), nullptr);
 }
 
+TEST_F(FormationDragTest, ADragCutShortByTheWindowDropsNothing) {
+    // The window loses its focus, or the game is paused, with a card lifted over the slot: the press ends, but the
+    // finger was never lifted there.
+    for (const Kind cut : {Kind::FocusLost, Kind::Pause}) {
+        told.clear();
+        const Engine::Vec2 start = centreOf("card");
+        send(Kind::PointerMove, start);
+        send(Kind::PointerDown, start);
+        runSeconds(1.2);
+        const Engine::Vec2 target = centreOf("slot");
+        for (int step = 1; step <= 5; ++step)
+            send(Kind::PointerMove, start + (target - start) * (static_cast<float>(step) / 5));
+        send(cut, target);
+        EXPECT_THAT(told, ElementsAre("begin", "end")) << static_cast<int>(cut);
+        EXPECT_EQ(ScopeRequest::claimant("Drag"), nullptr);
+        send(Kind::PointerUp, target);
+        EXPECT_THAT(told, ElementsAre("begin", "end")) << "the release after it is nobody's";
+        host().inject({.kind = cut == Kind::Pause ? Kind::Resume : Kind::FocusGained});
+        runFrames();
+    }
+}
+
 TEST_F(FormationDragTest, TheHoldIsTimedInGameTime) {
     Engine::Time::setTimeScale(0.5f);
     const Engine::Vec2 start = centreOf("card");
