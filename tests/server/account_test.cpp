@@ -118,6 +118,7 @@ TEST_F(AccountTest, RefusalsSayWhatIsWrong) {
         {"unknown platform", "/identity/signIn", R"({"platform":"apple","account":"alice"})", "", 400,
          "The platform is unknown"},
         {"an account of 257 bytes", "/identity/signIn", longAccount, "", 400, "An account is longer than 256 bytes"},
+        {"a call the server does not have", "/cloud/delete", "{}", alice, 404, "There is no such call"},
     };
     for (const Refusal& refusal : refusals) {
         const Reply reply = postText(refusal.path, refusal.body, refusal.authorization);

@@ -30,7 +30,9 @@ void fillErrorBody(const httplib::Request& request, httplib::Response& response)
         return;
     if (isServicePath(request.path))
         Replies::serviceError(response, response.status, response.status,
-                              response.status == 413 ? "The body is too large" : "The request cannot be answered");
+                              response.status == 404   ? "There is no such call"
+                              : response.status == 413 ? "The body is too large"
+                                                       : "The request cannot be answered");
     else if (isBackEndPath(request.path))
         Replies::backEndError(response, response.status,
                               response.status == 404   ? "NOT_FOUND"
