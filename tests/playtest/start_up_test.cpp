@@ -33,8 +33,9 @@
 #include "playtest/screen.h"
 #include "playtest/shortcuts.h"
 #include "playtest/step_failure.h"
-#include "runtime/asset/asset_manager.h"
+#include "runtime/asset/asset_manager_impl.h"
 #include "runtime/bundles/asset_bundle_loader.h"
+#include "runtime/language/language_manager.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -497,6 +498,38 @@ TEST_F(StartUpTest, TheShippedSettingsLoadTheBundles) {
     reachHome();
     EXPECT_TRUE(AssetBundleLoader::instance().initialized());
     EXPECT_EQ(AssetManager::getBundleName("UI/HomeUI"), "ui");
+}
+
+/// The language settings, read as any data asset that a screen might load and let go.
+struct LanguageRows {
+    std::vector<ZuRuntime::ZuLanguage> settings;
+};
+BOOST_DESCRIBE_STRUCT(LanguageRows, (), (settings))
+
+// Once the screens are ready, at the first start as after a soft restart, what the start-up loaded and nothing uses
+// any more is let go.
+TEST_F(StartUpTest, TheScreensBeingReadyLetGoOfAssetsThatNothingUses) {
+    launch();
+    GameStateMachine& states = GameStateMachine::instance();
+    const auto loadUnused = [&] {
+        std::weak_ptr<LanguageRows> watch;
+        ZuRuntime::AssetManager::instance()
+            .loadAssetAsync<LanguageRows>("ZuLanguageSettings", ZuRuntime::AssetLoadOption::TrackAssetExist)
+            .onSuccess([&](const std::shared_ptr<LanguageRows>& rows) { watch = rows; });
+        EXPECT_TRUE(game.runUntil([&] { return !watch.expired(); }, 5));
+        return watch;
+    };
+    while (states.currentState() < UILoad)
+        game.runFrame();
+    ASSERT_LT(states.currentState(), UIInitialization);
+    const std::weak_ptr first = loadUnused();
+    reachHome();
+    EXPECT_TRUE(first.expired());
+
+    const std::weak_ptr second = loadUnused();
+    states.restartGame();
+    reachHome();
+    EXPECT_TRUE(second.expired());
 }
 
 TEST_F(StartUpTest, PlaysFromThePackagedBundles) {

@@ -188,7 +188,8 @@ void UIInitializationState::_onEnter() {
 void UIInitializationState::_onExit() {
     if (AnimatedModelStudio* studio = AnimatedModelStudio::instance())
         studio->setAllowRender(true);
-    AssetManager::flushBundles();
+    // What the start-up loaded and nothing uses any more is let go once the bundles have been, or have failed to be.
+    AssetManager::flushBundles().onComplete([] { AssetManager::instance().flush(); });
     LoadingUI::instance().hidePanel();
 }
 
