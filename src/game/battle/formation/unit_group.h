@@ -77,6 +77,9 @@ public:
     bool trySetAsLeader();
     void setAsMember();
     virtual void onUnitDie(CharacterController& character) = 0;
+    /// A unit of the group that fell stands again by an effect of the battle, outside a reset or a revive of the
+    /// whole group: those watching its count learn of it.
+    void onUnitRevive() { announceAliveCount(); }
 
     void onStartAttack(int attackerTargetId);
     /// A leader who is still on the way to its target does not count.

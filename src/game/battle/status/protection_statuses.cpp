@@ -3,6 +3,7 @@
 #include "core/throw_error.h"
 #include "game/battle/combat/combat_effect_system.h"
 #include "game/battle/enemies/boss_controller.h"
+#include "game/battle/formation/unit_group.h"
 #include "game/battle/status/unit_status_component.h"
 #include "game/battle/units/character_controller.h"
 
@@ -93,9 +94,11 @@ void Unbreakable::onInactiveInGroup() {
 void Revive::onAdd(UnitController& unit, int senderId) {
     Instance::onAdd(unit, senderId);
     unit.stat().increaseCurrentHealth(scaled(unit.stat().MaxHealth.finalValue(), healHpPercent));
-    if (auto* hero = unit.as<CharacterController>())
+    if (auto* hero = unit.as<CharacterController>()) {
         hero->stateMachine().forceGoToState(CharacterStateId::Revive);
-    else if (auto* boss = unit.as<BossController>())
+        if (IFormationUnitGroup* group = hero->getUnitGroup())
+            group->onUnitRevive();
+    } else if (auto* boss = unit.as<BossController>())
         boss->stateMachine().forceGoToState(BossStateId::Revive);
     else
         logNewError<InvalidOperationException>(fmt::format("type {} cannot apply revive status", unit.description()));

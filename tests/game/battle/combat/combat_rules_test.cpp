@@ -1,7 +1,9 @@
+#include "core/events/registration.h"
 #include "engine/content/resources.h"
 #include "game/battle/combat/bonus_effects.h"
 #include "game/battle/combat/combat_util.h"
 #include "game/battle/effects/layers.h"
+#include "game/battle/formation/unit_group.h"
 #include "game/battle/support/combat_test.h"
 
 #include <gmock/gmock.h>
@@ -122,12 +124,17 @@ TEST_F(CombatRulesTest, APeriodicDeployBonusRepeatsUntilItsOwnerIsReset) {
 
 TEST_F(CombatRulesTest, ADeployBonusRevivesItsDeadOwner) {
     hero->assignPassiveEvent(DeployBonus::Factory::create(bonus("OnDead", Type::Revive, 0.5f)));
+    // The formation's strip follows the group's count: the hero must not stay shown as fallen once back.
+    std::vector<int> counts;
+    const Registration watch =
+        hero->getUnitGroup()->monitorTotalAliveUnitCountChange([&](int alive) { counts.push_back(alive); });
     hero->stat().decreaseCurrentHealth(fullHealth - 1);
     strike(*boss, *hero);
     ASSERT_FALSE(hero->isAlive());
     runSeconds(5);
     EXPECT_EQ(healthOf(*hero), fullHealth / 2);
     EXPECT_EQ(hero->stat().banDeathCount(), 0);
+    EXPECT_THAT(counts, testing::ElementsAre(0, 1));
 }
 
 TEST_F(CombatRulesTest, RangesAreOvals) {
