@@ -63,6 +63,9 @@ RunSettings settingsFor(const std::string& folder) {
     RunSettings settings{.seed = 7, .clock = *DateTime::tryParse("2027-01-04T12:00:00Z")};
     settings.launch.dataFolder = folder;
     settings.launch.screenSize = phoneScreen;
+    // Another start-up to compare with the shipped one, as a JSON object of settings.
+    if (const char* overrides = std::getenv("MARCHFALL_BENCHMARK_SETTINGS"))
+        settings.launch.settingsFile = overrides;
     return settings;
 }
 
