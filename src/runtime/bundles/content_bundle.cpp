@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <fmt/core.h>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace ZuRuntime {
@@ -19,14 +21,38 @@ constexpr std::string_view corrupted = "Asset bundle corrupted";
 /// Midnight of 1 January 2000, so that the archive's bytes depend only on the files.
 constexpr time_t fixedTime = 946684800;
 
+/// What tells a file at a path from another laid there since.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    std::int64_t modified = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// None for a file that is not there.
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino, status.st_size,
+                        status.st_mtim.tv_sec * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
 } // namespace
 
+/// The bundle's archive, which every thread reads through in turn. Opening an archive reads its whole directory, which
+/// for a bundle of hundreds of files costs far more than reading one of them, so a read on another thread takes the
+/// bundle's own rather than open one.
 struct ContentBundle::Archive {
     ~Archive() {
         if (zip)
             zip_discard(zip);
     }
     zip_t* zip = nullptr;
+    std::mutex reading;
+    std::string path;                     // the file that it reads from, if it does
+    std::optional<FileIdentity> openedOn; // that file as it was when opened
 };
 
 ContentBundle::~ContentBundle() = default;
@@ -40,7 +66,7 @@ std::shared_ptr<ContentBundle> ContentBundle::fromBytes(Bytes bytes) {
 }
 
 void ContentBundle::openBytes() {
-    archive = std::make_unique<Archive>();
+    archive = std::make_shared<Archive>();
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(view.data(), view.size(), 0, &error);
@@ -59,8 +85,9 @@ std::shared_ptr<ContentBundle> ContentBundle::fromFile(const std::string& path) 
     if (!Files::exists(path) || Files::isDirectory(path))
         throwError<FileNotFoundException>("There is no bundle " + path);
     std::shared_ptr<ContentBundle> bundle(new ContentBundle());
-    bundle->archive = std::make_unique<Archive>();
-    bundle->path = path;
+    bundle->archive = std::make_shared<Archive>();
+    bundle->archive->path = path;
+    bundle->archive->openedOn = identityOf(path);
     int error = 0;
     bundle->archive->zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
     if (!bundle->archive->zip) {
@@ -110,6 +137,7 @@ std::string ContentBundle::read(const std::string& file) const {
     const auto found = indices.find(file);
     if (found == indices.end())
         throw Engine::ContentError(fmt::format("'{}' is not in the bundle", file));
+    const std::lock_guard lock(archive->reading);
     if (std::optional<std::string> content = readEntry(archive->zip, found->second))
         return std::move(*content);
     throw Engine::ContentError(fmt::format("'{}' cannot be read from its bundle", file));
@@ -117,17 +145,21 @@ std::string ContentBundle::read(const std::string& file) const {
 
 std::function<std::string()> ContentBundle::readLater(const std::string& file) const {
     const auto found = indices.find(file);
-    if (path.empty() || found == indices.end())
+    if (archive->path.empty() || found == indices.end())
         return IFileSource::readLater(file);
-    // The archive's handle is this thread's alone, so the reading thread opens one of its own on the same file.
-    return [path = path, file, index = found->second] {
-        int error = 0;
-        const std::unique_ptr<zip_t, decltype(&zip_discard)> zip(zip_open(path.c_str(), ZIP_RDONLY, &error),
-                                                                 zip_discard);
+    return [archive = archive, file, index = found->second] {
         std::optional<std::string> content;
-        // A file laid in the bundle's place since holds other entries.
-        if (const char* name = zip ? zip_get_name(zip.get(), index, ZIP_FL_ENC_RAW) : nullptr; name && name == file)
-            content = readEntry(zip.get(), index);
+        if (archive->openedOn && identityOf(archive->path) == archive->openedOn) {
+            const std::lock_guard lock(archive->reading);
+            content = readEntry(archive->zip, index);
+        } else {
+            // A file laid in the bundle's place since holds other entries, so it is read only where it holds this one.
+            int error = 0;
+            const std::unique_ptr<zip_t, decltype(&zip_discard)> zip(
+                zip_open(archive->path.c_str(), ZIP_RDONLY, &error), zip_discard);
+            if (const char* name = zip ? zip_get_name(zip.get(), index, ZIP_FL_ENC_RAW) : nullptr; name && name == file)
+                content = readEntry(zip.get(), index);
+        }
         if (!content)
             throw Engine::ContentError(fmt::format("'{}' cannot be read from its bundle", file));
         return std::move(*content);

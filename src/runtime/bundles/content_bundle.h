@@ -26,8 +26,8 @@ public:
 
     bool has(const std::string& file) const override;
     std::string read(const std::string& file) const override;
-    /// A bundle read from its file has the entry read from that file on the thread that reads, through an archive of
-    /// its own; one in memory has it read now.
+    /// A bundle read from its file has the entry read from that file on the thread that reads; one in memory has it
+    /// read now.
     std::function<std::string()> readLater(const std::string& file) const override;
     std::vector<std::string> files() const override;
     /// The memory that its bytes take: none for a bundle read from its file.
@@ -41,11 +41,10 @@ private:
     void indexEntries();
     void openBytes();
 
-    Bytes bytes;      // what the archive reads from, unless it reads from a file
-    std::string path; // the file it reads from, if it does
+    Bytes bytes; // what the archive reads from, unless it reads from a file
     ByteSpan view;
     struct Archive;
-    std::unique_ptr<Archive> archive;
+    std::shared_ptr<Archive> archive; // shared with the reads still to come on other threads
     std::unordered_map<std::string, std::uint64_t> indices;
 };
 

@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 #include <thread>
+#include <vector>
 
 namespace ZuRuntime {
 namespace {
@@ -66,6 +67,20 @@ TEST_F(PackagedBundleTest, PackedFilesReadBackAlwaysAsTheSameBytesAndOtherBytesA
     std::string readElsewhere;
     std::thread([&] { readElsewhere = later(); }).join();
     EXPECT_EQ(readElsewhere, "second");
+    // Reads on several threads at once, and on this one meanwhile, share the bundle's archive in turn.
+    std::vector<std::string> readAtOnce(4);
+    std::vector<std::thread> readers;
+    for (std::size_t reader = 0; reader < readAtOnce.size(); ++reader) {
+        readers.emplace_back([&, reader, read = fromFile->readLater(reader % 2 ? "UI/a.data" : "UI/b.data")] {
+            for (int time = 0; time < 50; ++time)
+                readAtOnce[reader] = read();
+        });
+    }
+    for (int time = 0; time < 50; ++time)
+        EXPECT_EQ(fromFile->read("UI/a.data"), "first");
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(readAtOnce, (std::vector<std::string>{"second", "first", "second", "first"}));
     later = fromFile->readLater("UI/b.data");
     Files::writeBytes(folder + "/packed.bundle",
                       ContentBundle::pack({{"UI/c.data", "third"}, {"UI/d.data", "fourth"}}));
