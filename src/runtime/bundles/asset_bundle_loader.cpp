@@ -713,8 +713,10 @@ Future<bool> AssetBundleLoader::flush() {
             }
         }
     }
-    // A flush is for freeing memory, so the unloaded bundles are not kept either.
-    unloadedBundles.clear();
+    // A flush is for freeing memory, so the unloaded bundles whose bytes lie in memory are not kept either. Those read
+    // from their files hold no more than the list of what they hold, and are kept so that loading one again reads
+    // that list from its file no more.
+    std::erase_if(unloadedBundles, [](const auto& kept) { return kept.second->byteSize() > 0; });
     if (unloads.empty())
         return futures::sFalse();
     return unloads.size() == 1 ? unloads.front() : futures::allTrue(unloads);

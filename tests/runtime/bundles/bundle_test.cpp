@@ -110,8 +110,23 @@ TEST_F(PackagedBundleTest, TheAssetManagerLoadsFromBundlesAndUnloadingKeepsWhatW
     await(loader.loadAllRequiredBundles("ui"));
     EXPECT_TRUE(Engine::Resources::instance().exists("UI/Card.template"));
     loader.unloadMainBundle("ui", false);
+    // A flush keeps an unloaded bundle read from its file, which holds no more than the list of its files, but
+    // forgets one whose bytes lie in memory.
     await(loader.flush());
-    EXPECT_TRUE(finish(loader.loadAllRequiredBundles("ui")).isFailure());
+    EXPECT_TRUE(finish(loader.loadAllRequiredBundles("ui")).isSuccess());
+    loader.unloadMainBundle("ui", false);
+    Bytes inverted = ContentBundle::pack({{"UI/Badge.template", compiledTemplate("UI/Badge", "size: 3")}});
+    for (std::uint8_t& byte : inverted)
+        byte = static_cast<std::uint8_t>(~byte);
+    Files::writeBytes(folder + "/badge.bundle", inverted);
+    loader.initLocalAssetManifest({{"badge.bundle", {"Assets/Resources/UI/Badge.template"}, {}}});
+    loader.initialize({.localBundleStorage = std::make_shared<EncryptedWebStorage>(folder)});
+    await(loader.loadAllRequiredBundles("badge"));
+    EXPECT_GT(loader.findBundle("badge")->bundle->byteSize(), 0u);
+    loader.unloadMainBundle("badge", false);
+    Files::remove(folder + "/badge.bundle");
+    await(loader.flush());
+    EXPECT_TRUE(finish(loader.loadAllRequiredBundles("badge")).isFailure());
     log.clear();
 }
 
