@@ -8,6 +8,7 @@
 #include "engine/device/device.h"
 #include "engine/scene/scene.h"
 
+#include <algorithm>
 #include <fmt/core.h>
 #include <set>
 
@@ -27,13 +28,22 @@ void Resources::mount(const std::string& file, std::string bytes) {
 }
 
 void Resources::addSource(std::shared_ptr<const IFileSource> source) {
+    forgetDocumentsOf(*source);
     sources.insert(sources.begin(), std::move(source));
-    keptDocuments.clear();
 }
 
 void Resources::removeSource(const IFileSource* source) {
+    const auto found =
+        std::find_if(sources.begin(), sources.end(), [&](const auto& added) { return added.get() == source; });
+    if (found == sources.end())
+        return;
+    forgetDocumentsOf(**found);
     std::erase_if(sources, [&](const auto& added) { return added.get() == source; });
-    keptDocuments.clear();
+}
+
+void Resources::forgetDocumentsOf(const IFileSource& source) {
+    // Only the files that the source has are read from elsewhere once it comes or goes; the others' documents hold.
+    std::erase_if(keptDocuments, [&](const auto& kept) { return source.has(kept.first); });
 }
 
 const IFileSource* Resources::sourceOf(const std::string& file) const {

@@ -67,8 +67,8 @@ public:
     /// Whether the template of `path` is loaded, and not being destroyed.
     bool isTemplateLoaded(const std::string& path) const;
     /// Keeps `document`, the content of the template file `file` as a worker decoded it, for the template's load,
-    /// which takes it rather than read and decode the file in the frame. What is mounted or laid over the folder later
-    /// drops what is kept, as does a load of the template that has come first.
+    /// which takes it rather than read and decode the file in the frame. Mounting the file drops what is kept, as do a
+    /// source that has the file coming or going and a load of the template that has come first.
     void keepDocument(const std::string& file, ContentNode document);
 
     /// An asset, loaded once. A class is a kind of asset when it has
@@ -90,6 +90,7 @@ public:
 private:
     std::string folder_;
     const IFileSource* sourceOf(const std::string& file) const;
+    void forgetDocumentsOf(const IFileSource& source);
 
     std::map<std::string, std::string> mounted;
     std::vector<std::shared_ptr<const IFileSource>> sources; // the last added first

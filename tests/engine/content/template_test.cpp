@@ -225,6 +225,26 @@ TEST_F(TemplateTest, ADocumentDecodedAheadIsLoadedInPlaceOfTheFileUntilTheFileCh
     resources.keepDocument("Changed.template", decoded("Changed.template"));
     addTemplate("Changed", "Gadget: {label: file}");
     EXPECT_EQ(labelOf("Changed"), "file");
+
+    // A source that comes or goes drops what is kept of the files that it has, and only that.
+    struct Laid final : IFileSource {
+        bool has(const std::string& file) const override { return file == "Under.template"; }
+        std::string read(const std::string&) const override { return bytes; }
+        std::vector<std::string> files() const override { return {"Under.template"}; }
+        std::string bytes;
+    };
+    for (const std::string path : {"Beside", "Under", "Left"})
+        addTemplate(path, "Gadget: {label: file}");
+    const auto laid = std::make_shared<Laid>();
+    laid->bytes = resources.readBytes("Under.template");
+    resources.keepDocument("Beside.template", decoded("Beside.template"));
+    resources.keepDocument("Under.template", decoded("Under.template"));
+    resources.addSource(laid);
+    EXPECT_EQ(labelOf("Beside"), "decoded");
+    EXPECT_EQ(labelOf("Under"), "file");
+    resources.keepDocument("Left.template", decoded("Left.template"));
+    resources.removeSource(laid.get());
+    EXPECT_EQ(labelOf("Left"), "decoded");
 }
 
 TEST_F(TemplateTest, EveryDamagedByteIsNoticed) {
