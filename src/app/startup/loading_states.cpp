@@ -355,10 +355,14 @@ void VersionCheckState::onCheckGameStatusSuccess(const GameStatusData& data) {
     TitleScreenUI::instance().setVersion(ClientVersionController::getFullVersion());
     if (!settings().has(BootstrapOption::LoadBundle))
         return goToNextState();
-    const Future<std::vector<AssetManifestData>> manifest = getAssetManifest(settings(), data.assetBundleBuildNo);
-    after(showLoading("Loading_GetAssetManifest", manifest.asAny()), [this, manifest] {
-        goToNextStateAfter(
-            showLoading("Loading_InitAssetManifest", installAssetManifest(settings(), manifest.value())));
+    // The catalogue is handed on through a holder of its own: a step that held the catalogue's future while waiting
+    // on it would keep the two alive for good if the game were left before the catalogue came.
+    const auto manifest = std::make_shared<std::vector<AssetManifestData>>();
+    const Future<> got = getAssetManifest(settings(), data.assetBundleBuildNo)
+                             .map([manifest](const std::vector<AssetManifestData>& read) { *manifest = read; })
+                             .asAny();
+    after(showLoading("Loading_GetAssetManifest", got), [this, manifest] {
+        goToNextStateAfter(showLoading("Loading_InitAssetManifest", installAssetManifest(settings(), *manifest)));
     });
 }
 
